@@ -1,0 +1,17 @@
+enable_testing()
+
+# norvane_test(NAME SOURCES... [LIBS lib...] [WINDOWS_ONLY])
+# One GoogleTest program per area. Portable tests build natively and for Windows;
+# WINDOWS_ONLY ones only for Windows. ctest runs Windows programs through
+# scripts/wine-run (the toolchain's emulator), with the bin folder as working folder.
+function(norvane_test name)
+  cmake_parse_arguments(T "WINDOWS_ONLY" "" "LIBS" ${ARGN})
+  if(T_WINDOWS_ONLY AND NOT WIN32)
+    return()
+  endif()
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE NORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "NORVANE_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

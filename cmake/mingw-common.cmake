@@ -1,0 +1,9 @@
+set(CMAKE_C_COMPILER ${NORVANE_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${NORVANE_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${NORVANE_TRIPLET}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${NORVANE_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# Windows programs run (tests, build-time tools) through Wine in a prefix of this build tree.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)

@@ -1,0 +1,22 @@
+// The program-wide objects that live from start-up to exit. Created once by the
+// start-up sequence and handed by reference to the windows and engines that use them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/message_texts.h"
+#include "database/database_stream.h"
+
+namespace norvane {
+
+struct SharedObjects {
+  MessageTexts texts;
+  DatabaseStream database;       // the threat database, plain text
+  DatabaseStream language;       // the image of a language file
+  std::vector<std::string> scanLog;     // lines written by the scan and the fix
+  std::vector<std::string> reportLog;   // lines of the full report log
+  std::string programFolder;     // ends with a backslash
+};
+
+}  // namespace norvane

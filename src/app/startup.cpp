@@ -1,0 +1,35 @@
+#include "app/startup.h"
+
+namespace norvane {
+
+std::string FileNameOf(const std::string& path) {
+  const auto slash = path.find_last_of("\\/:");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsUpdaterCopyName(const std::string& exeFileName) {
+  return exeFileName == kUpdaterCopyName;
+}
+
+int RunStartup(const StartupContext& context, StartupHooks& hooks) {
+  const bool quitRequested = hooks.RunSelfCopyChecks(context);
+
+  SharedObjects objects;
+  objects.programFolder = context.programFolder;
+  objects.texts.AssignDefaults();
+
+  int exitCode = 0;
+  if (IsUpdaterCopyName(FileNameOf(context.exePath))) {
+    exitCode = hooks.RunUpdaterCopy(context, objects);
+  } else {
+    hooks.DeleteLeftoverUpdater(context.programFolder + kUpdaterCopyName);
+    hooks.CreateWindows(context, objects);
+    hooks.ApplySavedLanguage(objects);
+    exitCode = hooks.RunMessageLoop(objects, quitRequested);
+  }
+
+  objects.texts.Clear();
+  return exitCode;
+}
+
+}  // namespace norvane
