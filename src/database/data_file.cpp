@@ -1,0 +1,168 @@
+#include "database/data_file.h"
+
+#include <bzlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "app/message_texts.h"
+#include "platform/atomic_file.h"
+
+namespace norvane {
+namespace {
+
+constexpr std::size_t kPieceBytes = 64 * 1024;
+constexpr std::size_t kLineReadBytes = kMaxLineChars + 1;
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DataFileError("Cannot open file \"" + path + "\"");
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw DataFileError("Cannot read file \"" + path + "\"");
+  return bytes;
+}
+
+// Decompresses one bzip2 stream in 64 KiB pieces. Returns false on a decoder
+// error (not bzip2, or damaged); input that ends early yields what came out.
+bool TryDecompress(const std::vector<std::uint8_t>& input, std::vector<std::uint8_t>& output) {
+  bz_stream bz;
+  std::memset(&bz, 0, sizeof bz);
+  if (BZ2_bzDecompressInit(&bz, 0, 0) != BZ_OK) return false;
+  // bzlib counts input in unsigned int: feed large inputs in slices.
+  std::size_t fed = 0;
+  std::vector<std::uint8_t> piece(kPieceBytes);
+  bool ok = true;
+  for (;;) {
+    if (bz.avail_in == 0 && fed < input.size()) {
+      const std::size_t slice = std::min<std::size_t>(input.size() - fed, 1u << 30);
+      bz.next_in = reinterpret_cast<char*>(const_cast<std::uint8_t*>(input.data() + fed));
+      bz.avail_in = static_cast<unsigned>(slice);
+      fed += slice;
+    }
+    bz.next_out = reinterpret_cast<char*>(piece.data());
+    bz.avail_out = static_cast<unsigned>(piece.size());
+    const int rc = BZ2_bzDecompress(&bz);
+    const std::size_t produced = piece.size() - bz.avail_out;
+    output.insert(output.end(), piece.begin(), piece.begin() + produced);
+    if (rc == BZ_STREAM_END) break;
+    if (rc != BZ_OK) {
+      ok = false;
+      break;
+    }
+    // Out of input and nothing more came out: the stream was cut short.
+    if (produced == 0 && bz.avail_in == 0 && fed == input.size()) break;
+  }
+  BZ2_bzDecompressEnd(&bz);
+  return ok;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> DecodeDataFileImage(std::vector<std::uint8_t> image) {
+  DecodeBuffer(image.data(), image.size(), image.data(), DataFileKey, image.size());
+  std::vector<std::uint8_t> text;
+  if (TryDecompress(image, text)) return text;
+  return image;
+}
+
+void LoadDataFile(DatabaseStream& stream, const std::string& path) {
+  stream.Assign(DecodeDataFileImage(ReadWholeFile(path)));
+}
+
+std::string ReadDbLine(DatabaseStream& stream) {
+  const auto& bytes = stream.bytes;
+  // Each turn moves the position forward, so the loop ends on any input.
+  while (stream.position < bytes.size()) {
+    const std::size_t start = stream.position;
+    const std::size_t window = std::min(kLineReadBytes, bytes.size() - start);
+    const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(start);
+    const auto cr = std::find(begin, begin + static_cast<std::ptrdiff_t>(window), '\r');
+    if (cr == begin + static_cast<std::ptrdiff_t>(window)) {
+      // No carriage return within a line's length: an over-long line, or a last
+      // line without one. Skip past the next carriage return, if any.
+      const auto next = std::find(begin + static_cast<std::ptrdiff_t>(window), bytes.end(), '\r');
+      stream.position = next == bytes.end() ? bytes.size() : static_cast<std::size_t>(next - bytes.begin()) + 2;
+      continue;
+    }
+    std::string line(begin, cr);
+    stream.position = static_cast<std::size_t>(cr - bytes.begin()) + 2;
+    if (stream.position >= bytes.size()) return "_end";
+    return line;
+  }
+  return "_end";
+}
+
+std::string ReadDbHeader(DatabaseStream& stream, const std::string& errorText) {
+  stream.position = 0;
+  if (stream.bytes.empty()) return errorText;
+  return ReadDbLine(stream);
+}
+
+std::string ReadDbHeader(DatabaseStream& stream, const MessageTexts& texts) {
+  return ReadDbHeader(stream, texts[2]);
+}
+
+long long FindInStream(const std::string& pattern, const std::vector<std::uint8_t>& bytes, long long start,
+                       const PumpMessages& pump) {
+  if (start < 0) start = 0;
+  const std::size_t n = pattern.size();
+  for (std::size_t at = static_cast<std::size_t>(start); at + n <= bytes.size(); ++at) {
+    bool match = true;
+    for (std::size_t i = 0; i < n && match; ++i) {
+      match = std::tolower(static_cast<unsigned char>(bytes[at + i])) ==
+              std::tolower(static_cast<unsigned char>(pattern[i]));
+    }
+    if (pump) pump();
+    if (match) return static_cast<long long>(at + n);
+  }
+  return -1;
+}
+
+bool MergeUpdate(DatabaseStream& database, const std::vector<std::uint8_t>& update, const PumpMessages& pump) {
+  if (update.size() < kHeaderBytes) return false;
+  if (database.bytes.size() < kHeaderBytes + kTerminatorBytes) return false;
+  const long long afterCr = FindInStream("\r", update, 0, pump);
+  if (afterCr < 0) return false;
+  const std::size_t bodyStart = static_cast<std::size_t>(afterCr) + 1;  // past the line feed
+  // A body must at least hold the terminator line that replaces ours.
+  if (bodyStart > update.size() || update.size() - bodyStart < kTerminatorBytes) return false;
+
+  auto& bytes = database.bytes;
+  std::copy(update.begin(), update.begin() + kHeaderBytes, bytes.begin());
+  bytes.resize(bytes.size() - kTerminatorBytes);
+  bytes.insert(bytes.end(), update.begin() + static_cast<std::ptrdiff_t>(bodyStart), update.end());
+  database.position = bytes.size();
+  return true;
+}
+
+void MergeUpdateFile(DatabaseStream& database, const std::string& updatePath, const PumpMessages& pump) {
+  std::vector<std::uint8_t> update = ReadWholeFile(updatePath);
+  DecodeBuffer(update.data(), update.size(), update.data(), DataFileKey, update.size());
+  if (!MergeUpdate(database, update, pump)) {
+    throw DataFileError("\"" + updatePath + "\" is not a valid database update");
+  }
+}
+
+std::vector<std::uint8_t> EncodePlainDataFile(const std::vector<std::uint8_t>& text) {
+  std::vector<std::uint8_t> image(text.size());
+  EncodeBuffer(text.data(), text.size(), image.data(), DataFileKey, image.size());
+  return image;
+}
+
+void SaveDataFile(const DatabaseStream& stream, const std::string& path) {
+  const std::vector<std::uint8_t> image = EncodePlainDataFile(stream.bytes);
+  try {
+    WriteFileAtomically(path, image.data(), image.size());
+  } catch (const AtomicWriteError& e) {
+    throw DataFileError(e.what());
+  }
+}
+
+void SaveDatabaseFile(const DatabaseStream& stream, const std::string& programFolder) {
+  SaveDataFile(stream, programFolder + "files.dat");
+}
+
+}  // namespace norvane

@@ -1,0 +1,90 @@
+// nvdb: packs and unpacks the data files of Norvane Pro for the people who
+// produce threat databases and updates.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "database/data_file.h"
+#include "database/database_text.h"
+#include "platform/atomic_file.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: nvdb pack [--plain] TEXT OUT    database or update text -> data file\n"
+    "                                       (bzip2-compressed unless --plain)\n"
+    "       nvdb unpack IN TEXT             data file (either form) -> text\n"
+    "       nvdb merge DB UPDATE OUT        apply a partial update to a database\n";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open \"" + path + "\"");
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  norvane::WriteFileAtomically(path, bytes.data(), bytes.size());
+}
+
+int Pack(const std::vector<std::string>& args) {
+  bool plain = false;
+  std::vector<std::string> files;
+  for (const auto& a : args) {
+    if (a == "--plain") plain = true;
+    else files.push_back(a);
+  }
+  if (files.size() != 2) throw std::invalid_argument("pack needs TEXT and OUT");
+  std::vector<std::uint8_t> payload;
+  try {
+    payload = norvane::DatabaseTextToPlain(ReadFile(files[0]));
+  } catch (const norvane::DatabaseTextError& e) {
+    throw std::runtime_error(files[0] + ": " + e.what());
+  }
+  if (!plain) payload = norvane::CompressPlain(payload);
+  WriteFile(files[1], norvane::EncodePlainDataFile(payload));
+  return 0;
+}
+
+int Unpack(const std::vector<std::string>& args) {
+  if (args.size() != 2) throw std::invalid_argument("unpack needs IN and TEXT");
+  norvane::DatabaseStream stream;
+  norvane::LoadDataFile(stream, args[0]);
+  norvane::WriteFileAtomically(args[1], norvane::PlainToDatabaseText(stream.bytes));
+  return 0;
+}
+
+int Merge(const std::vector<std::string>& args) {
+  if (args.size() != 3) throw std::invalid_argument("merge needs DB, UPDATE and OUT");
+  norvane::DatabaseStream stream;
+  norvane::LoadDataFile(stream, args[0]);
+  norvane::MergeUpdateFile(stream, args[1]);
+  norvane::SaveDataFile(stream, args[2]);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  try {
+    if (command == "pack") return Pack(args);
+    if (command == "unpack") return Unpack(args);
+    if (command == "merge") return Merge(args);
+    std::cerr << "nvdb: unknown command \"" << command << "\"\n" << kUsage;
+    return 2;
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "nvdb: " << e.what() << "\n" << kUsage;
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "nvdb: " << e.what() << "\n";
+    return 1;
+  }
+}
