@@ -1,0 +1,235 @@
+#include "database/data_file.h"
+
+#include <bzlib.h>
+#include <gtest/gtest.h>
+
+#include "app/message_texts.h"
+#include "test_files.h"
+
+namespace norvane {
+namespace {
+
+using testing::Bytes;
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+const std::string kHeader = "15.12.2026 Norvane Pro DB, Upd 12";  // 33 characters
+
+std::string Db(std::initializer_list<std::string> records) {
+  std::string text = kHeader + "\r\n";
+  for (const auto& r : records) text += r + "\r\n";
+  return text + "_end\r\n";
+}
+
+std::vector<std::uint8_t> Compress(const std::vector<std::uint8_t>& plain, int blockSize100k = 9) {
+  unsigned int capacity = static_cast<unsigned int>(plain.size() + plain.size() / 100 + 600);
+  std::vector<std::uint8_t> out(capacity);
+  EXPECT_EQ(BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &capacity,
+                                     reinterpret_cast<char*>(const_cast<std::uint8_t*>(plain.data())),
+                                     static_cast<unsigned int>(plain.size()), blockSize100k, 0, 0),
+            BZ_OK);
+  out.resize(capacity);
+  return out;
+}
+
+std::vector<std::uint8_t> Scrambled(std::vector<std::uint8_t> payload) {
+  EncodeBuffer(payload.data(), payload.size(), payload.data(), DataFileKey, payload.size());
+  return payload;
+}
+
+std::vector<std::string> AllLines(DatabaseStream& stream) {
+  std::vector<std::string> lines;
+  for (std::string line = ReadDbLine(stream); line != "_end"; line = ReadDbLine(stream)) {
+    lines.push_back(line);
+    if (lines.size() > 10000) break;
+  }
+  return lines;
+}
+
+// ---- loading ------------------------------------------------------------------
+
+TEST(LoadDataFile, CompressedAndPlainFormsLoadToIdenticalStreams) {
+  TempFolder dir;
+  const auto text = Bytes(Db({"[A]:a.exe", "[B]:b.exe"}));
+  WriteBytes(dir.File("packed.dat"), Scrambled(Compress(text)));
+  WriteBytes(dir.File("plain.dat"), Scrambled(text));
+  DatabaseStream packed, plain;
+  LoadDataFile(packed, dir.File("packed.dat"));
+  LoadDataFile(plain, dir.File("plain.dat"));
+  EXPECT_EQ(packed.bytes, text);
+  EXPECT_EQ(plain.bytes, text);
+  EXPECT_EQ(packed.position, 0u);
+}
+
+TEST(LoadDataFile, CompressedFileCutShortKeepsWhatWasDelivered) {
+  TempFolder dir;
+  // Several 100k blocks, so a cut late in the file leaves whole blocks decoded.
+  std::string body;
+  for (int i = 0; body.size() < 400000; ++i) body += "[Demo." + std::to_string(i * 7919 % 100003) + "]:x.exe\r\n";
+  const auto text = Bytes(kHeader + "\r\n" + body + "_end\r\n");
+  auto packed = Compress(text, 1);
+  packed.resize(packed.size() * 9 / 10);
+  WriteBytes(dir.File("cut.dat"), Scrambled(packed));
+  DatabaseStream stream;
+  LoadDataFile(stream, dir.File("cut.dat"));
+  ASSERT_GT(stream.size(), 0u);
+  ASSERT_LT(stream.size(), text.size());
+  EXPECT_TRUE(std::equal(stream.bytes.begin(), stream.bytes.end(), text.begin())) << "a prefix of the text";
+}
+
+TEST(LoadDataFile, DamagedCompressedFileFallsBackToTheDecodedBytes) {
+  TempFolder dir;
+  auto packed = Compress(Bytes(Db({"[A]:a.exe"})));
+  packed[packed.size() / 2] ^= 0xFF;
+  WriteBytes(dir.File("bad.dat"), Scrambled(packed));
+  DatabaseStream stream;
+  LoadDataFile(stream, dir.File("bad.dat"));
+  EXPECT_EQ(stream.bytes, packed);
+}
+
+TEST(LoadDataFile, MissingFileThrowsAndKeepsTheStream) {
+  TempFolder dir;
+  DatabaseStream stream;
+  stream.Assign(Bytes(Db({"[Kept]:k.exe"})));
+  EXPECT_THROW(LoadDataFile(stream, dir.File("missing.dat")), DataFileError);
+  EXPECT_EQ(stream.Text(), Db({"[Kept]:k.exe"}));
+}
+
+// ---- reading lines ------------------------------------------------------------
+
+TEST(ReadDbLine, HeaderTwoRecordsAndTerminator) {
+  DatabaseStream stream;
+  stream.Assign(Bytes(Db({"[A]:a.exe", "[B]:b.exe"})));
+  EXPECT_EQ(ReadDbLine(stream), kHeader);
+  EXPECT_EQ(AllLines(stream), (std::vector<std::string>{"[A]:a.exe", "[B]:b.exe"}));
+  EXPECT_EQ(ReadDbLine(stream), "_end") << "stays at the end";
+}
+
+TEST(ReadDbLine, LineLengthsAtAndOverTheLimit) {
+  const std::string longest(254, 'x');
+  const std::string tooLong(255, 'y');
+  DatabaseStream stream;
+  stream.Assign(Bytes(Db({longest, tooLong, "[After]:a.exe", std::string(600, 'z'), "[Last]:l.exe"})));
+  ReadDbLine(stream);
+  EXPECT_EQ(AllLines(stream), (std::vector<std::string>{longest, "[After]:a.exe", "[Last]:l.exe"}))
+      << "over-long lines are skipped whole, the rest is still read";
+}
+
+TEST(ReadDbLine, MalformedEndsNeverLoopOrOverrun) {
+  struct Case { const char* name; std::string text; std::vector<std::string> lines; } cases[] = {
+      {"empty", "", {}},
+      {"no carriage return at all", "abc", {}},
+      {"last line without carriage return", kHeader + "\r\n[A]:a\r\n[B]:b", {kHeader, "[A]:a"}},
+      {"last line ends in CR only", kHeader + "\r\n[A]:a\r\n[B]:b\r", {kHeader, "[A]:a"}},
+      {"long tail without CR", kHeader + "\r\n[A]:a\r\n" + std::string(1000, 'q'), {kHeader, "[A]:a"}},
+      {"lone line feeds", "\n\n\n", {}},
+      {"only carriage returns", "\r\r\r\r", {""}},
+  };
+  for (const auto& c : cases) {
+    DatabaseStream stream;
+    stream.Assign(Bytes(c.text));
+    EXPECT_EQ(AllLines(stream), c.lines) << c.name;
+    EXPECT_LE(stream.position, stream.size() + 1) << c.name;
+  }
+}
+
+TEST(ReadDbHeader, FirstLineOrTheErrorText) {
+  MessageTexts texts;
+  texts.AssignDefaults();
+  DatabaseStream stream;
+  EXPECT_EQ(ReadDbHeader(stream, texts), "Error");
+  stream.Assign(Bytes(Db({"[A]:a"})));
+  stream.position = 20;
+  EXPECT_EQ(ReadDbHeader(stream, texts), kHeader) << "starts from the top";
+  stream.Assign(Bytes(kHeader + "\r\n"));
+  EXPECT_EQ(ReadDbHeader(stream, texts), "_end") << "a one-line database";
+}
+
+// ---- search and merge ---------------------------------------------------------
+
+TEST(FindInStream, CaseInsensitiveFromAStartPosition) {
+  const auto bytes = Bytes("abcABCabc");
+  EXPECT_EQ(FindInStream("ABC", bytes, -1), 3);
+  EXPECT_EQ(FindInStream("abc", bytes, 1), 6);
+  EXPECT_EQ(FindInStream("bca", bytes, 0), 4);
+  EXPECT_EQ(FindInStream("zzz", bytes, 0), -1);
+  EXPECT_EQ(FindInStream("abcABCabcX", bytes, 0), -1) << "pattern longer than the data";
+  EXPECT_EQ(FindInStream("abc", bytes, 100), -1);
+  int pumps = 0;
+  FindInStream("c", bytes, 0, [&] { ++pumps; });
+  EXPECT_EQ(pumps, 3) << "messages are processed after every comparison";
+}
+
+TEST(MergeUpdate, ReplacesHeaderKeepsRecordsAppendsAndEndsWithOneTerminator) {
+  DatabaseStream db;
+  db.Assign(Bytes(Db({"[A]:a.exe", "[B]:b.exe"})));
+  const std::string newHeader = "16.12.2026 Norvane Pro DB, Upd 13";
+  const auto update = Bytes(newHeader + "\r\n[C]:c.exe\r\n[D]:d.exe\r\n_end\r\n");
+  ASSERT_TRUE(MergeUpdate(db, update));
+  EXPECT_EQ(db.Text(), newHeader + "\r\n[A]:a.exe\r\n[B]:b.exe\r\n[C]:c.exe\r\n[D]:d.exe\r\n_end\r\n");
+}
+
+TEST(MergeUpdate, InvalidUpdatesLeaveTheDatabaseUnchanged) {
+  const std::string original = Db({"[A]:a.exe"});
+  const std::string header = "16.12.2026 Norvane Pro DB, Upd 13";
+  struct Case { const char* name; std::string update; std::string database; } cases[] = {
+      {"empty update", "", original},
+      {"shorter than its header", "16.12.2026\r\n_end\r\n", original},
+      {"no carriage return", std::string(80, 'x'), original},
+      {"header only, no terminator to take over", header + "\r\n", original},
+      {"database too short for header and terminator", header + "\r\n_end\r\n", "short\r\n"},
+  };
+  for (const auto& c : cases) {
+    DatabaseStream db;
+    db.Assign(Bytes(c.database));
+    EXPECT_FALSE(MergeUpdate(db, Bytes(c.update))) << c.name;
+    EXPECT_EQ(db.Text(), c.database) << c.name;
+  }
+}
+
+TEST(MergeUpdateFile, DecodesTheFileAndRefusesBadOnes) {
+  TempFolder dir;
+  DatabaseStream db;
+  db.Assign(Bytes(Db({"[A]:a.exe"})));
+  const std::string header = "16.12.2026 Norvane Pro DB, Upd 13";
+  WriteBytes(dir.File("Upd.dat"), Scrambled(Bytes(header + "\r\n[C]:c.exe\r\n_end\r\n")));
+  MergeUpdateFile(db, dir.File("Upd.dat"));
+  EXPECT_EQ(db.Text(), header + "\r\n[A]:a.exe\r\n[C]:c.exe\r\n_end\r\n");
+
+  WriteBytes(dir.File("bad.dat"), Scrambled(Bytes("no line end")));
+  const std::string before = db.Text();
+  EXPECT_THROW(MergeUpdateFile(db, dir.File("bad.dat")), DataFileError);
+  EXPECT_THROW(MergeUpdateFile(db, dir.File("missing.dat")), DataFileError);
+  EXPECT_EQ(db.Text(), before);
+}
+
+// ---- saving -------------------------------------------------------------------
+
+TEST(SaveDatabaseFile, WritesThePlainFormThatLoadsBack) {
+  TempFolder dir;
+  DatabaseStream db;
+  db.Assign(Bytes(Db({"[A]:a.exe"})));
+  SaveDatabaseFile(db, dir.Folder());
+  auto saved = ReadBytes(dir.File("files.dat"));
+  DecodeBuffer(saved.data(), saved.size(), saved.data(), DataFileKey, saved.size());
+  EXPECT_EQ(saved, db.bytes);
+  DatabaseStream again;
+  LoadDataFile(again, dir.File("files.dat"));
+  EXPECT_EQ(again.bytes, db.bytes);
+}
+
+TEST(SaveDatabaseFile, FailedWriteKeepsTheOldFile) {
+  TempFolder dir;
+  const auto old = Scrambled(Bytes(Db({"[Old]:o.exe"})));
+  WriteBytes(dir.File("files.dat"), old);
+  // The temporary file cannot be created where a folder of that name stands.
+  std::filesystem::create_directory(dir.File("files.dat.tmp"));
+  DatabaseStream db;
+  db.Assign(Bytes(Db({"[New]:n.exe"})));
+  EXPECT_THROW(SaveDatabaseFile(db, dir.Folder()), DataFileError);
+  EXPECT_EQ(ReadBytes(dir.File("files.dat")), old);
+}
+
+}  // namespace
+}  // namespace norvane

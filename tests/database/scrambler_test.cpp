@@ -1,0 +1,68 @@
+#include "database/scrambler.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace norvane {
+namespace {
+
+std::vector<std::uint8_t> RandomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<std::uint8_t> v(n);
+  for (auto& b : v) b = static_cast<std::uint8_t>(rng());
+  return v;
+}
+
+TEST(Scrambler, KnownAnswerFromTheDefinition) {
+  // With multiplier 256 the next state's high byte is the fed-back byte itself,
+  // which makes the expected output easy to work out by hand:
+  // 'A'^0x01, 'B'^('A'+0x00), 'C'^('B'+0x00).
+  const ScramblerKey key{0x100, 0, 0x0100};
+  const std::uint8_t plain[] = {'A', 'B', 'C'};
+  std::uint8_t coded[3];
+  ASSERT_TRUE(EncodeBuffer(plain, 3, coded, key, 3));
+  EXPECT_EQ(coded[0], 0x40);
+  EXPECT_EQ(coded[1], 0x03);
+  EXPECT_EQ(coded[2], 0x01);
+}
+
+TEST(Scrambler, DecodeUndoesEncodeForEveryLengthAndInPlace) {
+  for (std::size_t n : {0u, 1u, 2u, 35u, 255u, 4096u, 100003u}) {
+    const auto plain = RandomBytes(n, static_cast<unsigned>(n));
+    std::vector<std::uint8_t> coded(n);
+    ASSERT_TRUE(EncodeBuffer(plain.data(), n, coded.data(), DataFileKey, n));
+    if (n > 0) {
+      EXPECT_EQ(coded[0], plain[0] ^ (DataFileKey.initialState >> 8)) << "first byte uses the initial state";
+    }
+    std::vector<std::uint8_t> decoded = coded;
+    ASSERT_TRUE(DecodeBuffer(decoded.data(), n, decoded.data(), DataFileKey, n));
+    EXPECT_EQ(decoded, plain) << "length " << n;
+  }
+}
+
+TEST(Scrambler, LengthMismatchWritesNothing) {
+  const std::vector<std::uint8_t> source = {1, 2, 3, 4};
+  std::vector<std::uint8_t> destination = {9, 9, 9};
+  EXPECT_FALSE(EncodeBuffer(source.data(), 4, destination.data(), DataFileKey, 3));
+  EXPECT_FALSE(DecodeBuffer(source.data(), 4, destination.data(), DataFileKey, 3));
+  EXPECT_EQ(destination, (std::vector<std::uint8_t>{9, 9, 9}));
+  EXPECT_TRUE(DecodeBuffer(nullptr, 0, nullptr, DataFileKey, 0));
+}
+
+TEST(Scrambler, FeedbackUsesThePlainByteInBothDirections) {
+  // Flipping one coded byte garbles the rest of a decode: the state follows the
+  // plain text, not the coded bytes.
+  const auto plain = RandomBytes(64, 7);
+  std::vector<std::uint8_t> coded(64);
+  EncodeBuffer(plain.data(), 64, coded.data(), DataFileKey, 64);
+  coded[10] ^= 0x55;
+  std::vector<std::uint8_t> decoded(64);
+  DecodeBuffer(coded.data(), 64, decoded.data(), DataFileKey, 64);
+  EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + 10, decoded.begin()));
+  EXPECT_NE(decoded[10], plain[10]);
+}
+
+}  // namespace
+}  // namespace norvane
