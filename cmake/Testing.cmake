@@ -15,3 +15,13 @@ function(norvane_test name)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "NORVANE_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
+
+# Test programs that create windows get the program's manifest, so they run with the
+# same common controls (version 6) as norvane.exe.
+function(norvane_use_manifest target)
+  set(rc ${CMAKE_BINARY_DIR}/norvane_manifest.rc)
+  if(NOT EXISTS ${rc})
+    file(WRITE ${rc} "#include <windows.h>\nCREATEPROCESS_MANIFEST_RESOURCE_ID RT_MANIFEST \"${CMAKE_SOURCE_DIR}/src/app/norvane.manifest\"\n")
+  endif()
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
