@@ -1,0 +1,56 @@
+// How the quick scan reports: the main window shows it in its results list,
+// scan log memo, status bar and message boxes; nvscan prints it; the report
+// log writes it. The engine never talks to a window itself.
+#pragma once
+
+#include <string>
+
+namespace norvane {
+
+enum class ScanOutcome {
+  Clean,                // the database was read and nothing was found
+  ThreatsFound,         // at least one record gave a hit
+  DatabaseUnavailable,  // the database did not load or holds no record: nothing was scanned
+};
+
+struct ScanSummary {
+  ScanOutcome outcome = ScanOutcome::Clean;
+  bool aborted = false;
+  int foundCount = 0;   // files and folders counted as found, files inside infected folders included
+  int rowCount = 0;     // results rows added: one per primary alert
+  int recordCount = 0;  // database records handled
+  // The end-of-scan message box.
+  std::string boxTitle;
+  std::string boxText;
+  // After a clean scan, when the update list allows it: ask whether to send
+  // the log file (the question's title and text).
+  bool askLogUpload = false;
+  std::string uploadTitle;
+  std::string uploadQuestion;
+  // "Scan process finished." or "Scan process aborted." for the status bar.
+  std::string statusText;
+};
+
+class ScanSink {
+ public:
+  virtual ~ScanSink() = default;
+
+  // Before anything else: clear the results and the memo, show the scan is
+  // running, disable what would start another (not called in log mode).
+  virtual void BeginScan() {}
+  // A line of the scan log memo.
+  virtual void LogLine(const std::string& line) = 0;
+  // The first panel of the status bar.
+  virtual void StatusText(const std::string& text) = 0;
+  // Adds a ticked results row; answers the index the row has once the scan
+  // has ended (that is, not counting a "Scanning..." placeholder row).
+  virtual int AddRow(const std::string& text) = 0;
+  // Log mode only: a line of the report log's findings section.
+  virtual void ReportLine(const std::string& /*line*/) {}
+  // The scan is over (not called in log mode).
+  virtual void EndOfScan(const ScanSummary& summary) = 0;
+  // Between steps, so a window stays responsive and Abort can be pressed.
+  virtual void PumpMessages() {}
+};
+
+}  // namespace norvane
