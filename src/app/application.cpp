@@ -2,40 +2,50 @@
 
 #include <windows.h>
 
-#include "app/startup.h"
+#include "app/program_windows.h"
+#include "app/settings.h"
+#include "app/system_info.h"
 #include "platform/program_folder.h"
+#include "ui/desktop_interaction.h"
+#include "ui/message_pump.h"
 
 namespace norvane {
-namespace {
 
-// The hooks of a real run. Windows and the updater fill in their steps as they land.
-class ProductionStartup : public StartupHooks {
- public:
-  void DeleteLeftoverUpdater(const std::string& path) override { DeleteFileA(path.c_str()); }
+WindowsStartup::WindowsStartup(ui::Interaction& interaction, std::function<std::string()> systemName)
+    : interaction_(interaction), systemName_(std::move(systemName)) {}
 
-  void CreateWindows(const StartupContext&, SharedObjects&) override {}
+WindowsStartup::~WindowsStartup() = default;
 
-  int RunMessageLoop(SharedObjects&, bool quitRequested) override {
-    if (quitRequested) PostQuitMessage(0);
-    MSG msg;
-    // With no window open yet the loop would never end; leave at once.
-    if (!quitRequested) return 0;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    return static_cast<int>(msg.wParam);
-  }
-};
+void WindowsStartup::DeleteLeftoverUpdater(const std::string& path) { DeleteFileA(path.c_str()); }
 
-}  // namespace
+void WindowsStartup::CreateWindows(const StartupContext&, SharedObjects& objects) {
+  // Errors that reach a window's edge are shown under the application's title.
+  interaction_.errorCaption = ApplicationTitle;
+  objects.settings = LoadSettings(objects.programFolder + kSettingsFileName);
+  windows_ = std::make_unique<ProgramWindows>(interaction_, objects, systemName_);
+  windows_->CreateAll();
+}
+
+void WindowsStartup::ApplySavedLanguage(SharedObjects&) {
+  if (!windows_ || windows_->form1.EarlyExitCode()) return;
+  windows_->formL.LoadStartupLanguage();
+}
+
+int WindowsStartup::RunMessageLoop(SharedObjects&, bool quitRequested) {
+  if (!windows_) return 0;
+  if (auto code = windows_->form1.EarlyExitCode()) return *code;
+  windows_->form1.Show();
+  if (quitRequested) PostQuitMessage(0);
+  return ui::RunMessageLoop();
+}
 
 int RunApplication(int argc, char** argv) {
   StartupContext context;
   for (int i = 1; i < argc; ++i) context.args.emplace_back(argv[i]);
   context.exePath = ExecutablePath();
   context.programFolder = ProgramFolder();
-  ProductionStartup hooks;
+  ui::DesktopInteraction desktop;
+  WindowsStartup hooks(desktop, [] { return SystemName(); });
   return RunStartup(context, hooks);
 }
 

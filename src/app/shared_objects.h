@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/message_texts.h"
+#include "app/settings.h"
 #include "database/database_stream.h"
 
 namespace norvane {
@@ -17,6 +18,13 @@ struct SharedObjects {
   std::vector<std::string> scanLog;     // lines written by the scan and the fix
   std::vector<std::string> reportLog;   // lines of the full report log
   std::string programFolder;     // ends with a backslash
+  Settings settings;             // from "norvane.ini"; defaults until read at start-up
+  // "files.dat" was read. Without it the database is empty, and a scan must say
+  // so rather than report the computer clean.
+  bool databaseLoaded = false;
+  // The program-wide abort request that every long loop tests before its next step;
+  // set while no scan runs.
+  bool abortRequested = true;
 };
 
 }  // namespace norvane

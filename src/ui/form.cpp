@@ -117,6 +117,8 @@ void Form::Create(const FormOptions& options, HWND owner) {
   } catch (const std::exception& e) {
     ReportError(e.what());
   }
+  // Sizing during creation is no user's resize.
+  created_ = true;
 }
 
 void Form::ApplyClientSize(int width, int height) {
@@ -275,7 +277,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_SIZE:
       if (statusBar_) statusBar_->Layout();
-      FormResize();
+      if (created_) FormResize();
       break;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) FormActivate();

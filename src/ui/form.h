@@ -47,6 +47,17 @@ struct FormOptions {
   BYTE fontCharset = EASTEUROPE_CHARSET;
 };
 
+inline FormOptions MakeFormOptions(std::string className, std::string caption, Frame frame, int clientWidth,
+                                   int clientHeight) {
+  FormOptions o;
+  o.className = std::move(className);
+  o.caption = std::move(caption);
+  o.frame = frame;
+  o.clientWidth = clientWidth;
+  o.clientHeight = clientHeight;
+  return o;
+}
+
 class Form : public Container {
  public:
   explicit Form(Interaction& interaction) : interaction_(interaction) {}
@@ -128,6 +139,7 @@ class Form : public Container {
   std::map<int, MenuItem*> systemMenuItems_;
   std::map<int, Timer*> timers_;
   StatusBar* statusBar_ = nullptr;
+  bool created_ = false;
   int nextControlId_ = 100;
   int nextMenuId_ = 20000;
   int nextSystemMenuId_ = 0x0100;

@@ -1,0 +1,58 @@
+// The information memo of the welcome page. Plain English; language files leave it alone.
+#include "app/main_window.h"
+
+namespace norvane {
+
+const char* MainWindowInformationText() {
+  return
+      "Norvane Pro - SE\r\n"
+      "\r\n"
+      "Norvane Pro finds and removes worms, viruses, spyware and adware that hide on a Windows computer. "
+      "A quick scan compares the programs that are running, the programs Windows starts by itself and the "
+      "files in the usual hiding places against a threat database that is updated over the internet. "
+      "What it finds can be fixed at once or first copied into a coded quarantine, from which it can be "
+      "restored later. Beside the scanner, the program shows and manages running tasks, startup programs, "
+      "services and keyboard filter drivers, and writes a full report of the computer into a text file.\r\n"
+      "\r\n"
+      "Version history\r\n"
+      "\r\n"
+      "v7 SE (20.10.2011)\r\n"
+      "- Report Manager: every program that the computer runs or loads at start in one list, with size "
+      "and actions.\r\n"
+      "- Scan with Options: the special folders of this computer can be pointed elsewhere for a scan.\r\n"
+      "- Faster quick scan: each file and process is looked at only once.\r\n"
+      "\r\n"
+      "v6 (14.03.2010)\r\n"
+      "- Service Manager page: start, stop and restart services and see their startup type.\r\n"
+      "- Database updates in small parts instead of the whole database.\r\n"
+      "\r\n"
+      "v5 (02.06.2008)\r\n"
+      "- Quarantine Manager: coded copies of removed files, with restore.\r\n"
+      "- Ignore list for files and registry values that are known to be safe.\r\n"
+      "\r\n"
+      "v4 (20.03.2006)\r\n"
+      "- Full scan of all drives after a quick scan found something.\r\n"
+      "- Language files for the program's texts.\r\n"
+      "\r\n"
+      "Questions and answers\r\n"
+      "\r\n"
+      "How do I scan my computer?\r\n"
+      "Close your web browsers and other programs, click \"Scan for viruses\" and answer Yes. Found threats "
+      "appear in the list with a tick. Click \"Fix\" to remove the ticked ones, or \"Add to Quarantine\" to "
+      "keep a coded copy first.\r\n"
+      "\r\n"
+      "How do I build a report?\r\n"
+      "Click \"Full report log\", then \"Save full report log\", choose what the report should cover and "
+      "click \"Build log\". The report is written into a text file in the program folder and opened when "
+      "it is ready.\r\n"
+      "\r\n"
+      "How do I update?\r\n"
+      "Click \"Update\" while the computer is connected to the internet. The program fetches a newer threat "
+      "database, or a newer program when there is one. It also checks by itself a few seconds after it "
+      "starts.\r\n"
+      "\r\n"
+      "A threat comes back after fixing. What now?\r\n"
+      "Restart the computer in Safe Mode and scan again, or delete the file by hand.\r\n";
+}
+
+}  // namespace norvane

@@ -1,0 +1,38 @@
+#include "app/program_windows.h"
+
+namespace norvane {
+
+ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shared,
+                               std::function<std::string()> systemName)
+    : form1(interaction, shared, std::move(systemName)),
+      form2(interaction),
+      form3(interaction),
+      form4(interaction, [this] { form1.ArmAutomaticUpdateCheck(); }),
+      form9(interaction),
+      frmMain(interaction),
+      form12(interaction),
+      formIG(interaction),
+      formL(interaction),
+      formR(interaction),
+      optscan(interaction) {
+  form1.SetWindows(*this);
+}
+
+void ProgramWindows::CreateAll() {
+  form1.Create(TForm1::Options());
+  ++created_;
+  if (form1.EarlyExitCode()) return;
+  form2.Create(TForm2::Options());
+  form3.Create(TForm3::Options());
+  form4.Create(TForm4::Options(), form1.hwnd());
+  form9.Create(TForm9::Options());
+  frmMain.Create(TfrmMain::Options());
+  form12.Create(TForm12::Options());
+  formIG.Create(TFormIG::Options());
+  formL.Create(TFormL::Options());
+  formR.Create(TFormR::Options());
+  optscan.Create(Toptscan::Options());
+  created_ += 10;
+}
+
+}  // namespace norvane

@@ -1,0 +1,46 @@
+// The eleven windows of the program, created hidden at start-up in a fixed order,
+// the main window first, and destroyed at exit in the reverse order.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/action_window.h"
+#include "app/language_window.h"
+#include "app/main_window.h"
+#include "ignore/ignore_list_window.h"
+#include "locations/scan_options_window.h"
+#include "quarantine/quarantine_window.h"
+#include "reports/log_optimizer_window.h"
+#include "reports/report_manager_window.h"
+#include "scan/full_scan_window.h"
+#include "systools/process_manager_window.h"
+#include "update/upgrading_window.h"
+
+namespace norvane {
+
+struct ProgramWindows {
+  ProgramWindows(ui::Interaction& interaction, SharedObjects& shared, std::function<std::string()> systemName);
+
+  // Creates the windows in order. When the main window's creation asks the program
+  // to end (unsupported system), no other window is created.
+  void CreateAll();
+  int CreatedCount() const { return created_; }
+
+  TForm1 form1;
+  TForm2 form2;
+  TForm3 form3;
+  TForm4 form4;
+  TForm9 form9;
+  TfrmMain frmMain;
+  TForm12 form12;
+  TFormIG formIG;
+  TFormL formL;
+  TFormR formR;
+  Toptscan optscan;
+
+ private:
+  int created_ = 0;
+};
+
+}  // namespace norvane

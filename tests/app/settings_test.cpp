@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/settings.h"
+#include "window_fixture.h"
+
+namespace norvane::testing {
+namespace {
+
+TEST(Settings, MissingFileGivesTheDefaults) {
+  TempFolder folder("settings_missing");
+  const Settings s = LoadSettings(folder.Folder() + "norvane.ini");
+  const Settings defaults;
+  EXPECT_EQ(s.updateServer, defaults.updateServer);
+  EXPECT_EQ(s.makerSite, defaults.makerSite);
+  EXPECT_EQ(s.quarantinePassword, "90618357");
+  EXPECT_EQ(s.reportAuthor.rfind("Author: ", 0), 0u);
+  EXPECT_EQ(s.reportWeb, defaults.reportWeb);
+  EXPECT_EQ(s.reportEmail, defaults.reportEmail);
+}
+
+TEST(Settings, KeysInTheFileReplaceTheirDefaultsOnly) {
+  TempFolder folder("settings_partial");
+  std::ofstream(folder.Folder() + "norvane.ini") << "[Settings]\r\n"
+                                                    "UpdateServer=http://127.0.0.1:8080\r\n"
+                                                    "QuarantinePassword=12345678\r\n"
+                                                    "ReportAuthor=Author: Someone Else\r\n"
+                                                    "ReportEmail=help@maker.test\r\n"
+                                                    "[Other]\r\nMakerSite=http://ignored.test\r\n";
+  const Settings s = LoadSettings(folder.Folder() + "norvane.ini");
+  EXPECT_EQ(s.updateServer, "http://127.0.0.1:8080");
+  EXPECT_EQ(s.quarantinePassword, "12345678");
+  EXPECT_EQ(s.reportAuthor, "Author: Someone Else");
+  EXPECT_EQ(s.reportEmail, "help@maker.test");
+  EXPECT_EQ(s.makerSite, Settings().makerSite) << "a key of another section is not ours";
+  EXPECT_EQ(s.reportWeb, Settings().reportWeb);
+}
+
+TEST(Settings, JoinUrlPutsOneSlashBetween) {
+  const struct { const char* base; const char* path; const char* url; } cases[] = {
+      {"http://a.test", "/reportbug.php", "http://a.test/reportbug.php"},
+      {"http://a.test/", "/reportbug.php", "http://a.test/reportbug.php"},
+      {"http://a.test//", "reportbug.php", "http://a.test/reportbug.php"},
+      {"http://a.test", "", "http://a.test"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JoinUrl(c.base, c.path), c.url) << c.base << " " << c.path;
+}
+
+}  // namespace
+}  // namespace norvane::testing

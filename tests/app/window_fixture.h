@@ -1,0 +1,82 @@
+// Shared pieces of the main-window tests: a program folder of their own, actions
+// that record what the buttons started, and the eleven windows on a scripted seam.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program_windows.h"
+#include "platform/program_folder.h"
+#include "ui/scripted_interaction.h"
+
+namespace norvane::testing {
+
+namespace fs = std::filesystem;
+
+// Records every action in order, with the main window's page at that moment.
+class RecordingActions : public MainWindowActions {
+ public:
+  explicit RecordingActions(TForm1* form = nullptr) : form_(form) {}
+  std::vector<std::string> calls;
+  int outcome = 0;
+  bool failTaskRefresh = false;
+
+  void QuickScan() override { Record("QuickScan"); }
+  void Fix() override { Record("Fix"); }
+  void AddToQuarantine() override { Record("AddToQuarantine"); }
+  void EndTasks() override { Record("EndTasks"); }
+  void RefreshTasks() override {
+    Record("RefreshTasks");
+    if (failTaskRefresh) throw std::runtime_error("snapshot failed");
+  }
+  void DeleteStartupValues() override { Record("DeleteStartupValues"); }
+  void RefreshStartup() override { Record("RefreshStartup"); }
+  void RefreshServices() override { Record("RefreshServices"); }
+  void RestartSelectedService() override { Record("RestartSelectedService"); }
+  void StopSelectedService() override { Record("StopSelectedService"); }
+  void StartSelectedService() override { Record("StartSelectedService"); }
+  void StartUpdateCheck() override { Record("StartUpdateCheck"); }
+  int UpdateOutcome() override { return outcome; }
+
+ private:
+  void Record(const std::string& name) {
+    calls.push_back(form_ ? name + "@" + std::to_string(form_->Note1.PageIndex()) : name);
+  }
+  TForm1* form_;
+};
+
+// A fresh folder under the temp folder, removed afterwards.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& name) : path_(fs::temp_directory_path() / ("nvui_" + name)) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  // With a trailing backslash, as the program folder is kept.
+  std::string Folder() const { return path_.string() + "\\"; }
+  void AddSampleDatabase() const { fs::copy_file(fs::path(ProgramFolder()) / "files.dat", path_ / "files.dat"); }
+
+ private:
+  fs::path path_;
+};
+
+// Drops whatever earlier tests left in the thread's queue (a quit request too).
+inline void DrainQueue() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+inline void Click(const ui::Control& control) { SendMessageA(control.hwnd(), BM_CLICK, 0, 0); }
+
+}  // namespace norvane::testing
