@@ -1,0 +1,116 @@
+// Drives a running norvane.exe from outside, as a user would: finds windows by class
+// and caption, clicks buttons with real mouse input, closes windows. One command per
+// run; the exit code says whether it worked.
+//   nvui_driver wait <class> <caption> <timeout-ms>       a visible top-level window
+//   nvui_driver visible <class> <control caption> <timeout-ms>  a visible control in it
+//   nvui_driver click <class> <control caption>          mouse click on a visible control
+//   nvui_driver answer <caption> <timeout-ms>            presses OK on a message box
+//   nvui_driver close <class>                            asks the window to close
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Search {
+  std::string caption;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindVisibleChild(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<Search*>(param);
+  char text[256] = {};
+  GetWindowTextA(hwnd, text, sizeof text);
+  if (search->caption == text && IsWindowVisible(hwnd)) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND VisibleControl(HWND top, const std::string& caption) {
+  Search search{caption};
+  EnumChildWindows(top, FindVisibleChild, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Polls until found() answers a window or the time is up.
+template <typename F>
+HWND WaitFor(F found, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (HWND hwnd = found()) return hwnd;
+    if (GetTickCount() - start >= timeoutMs) return nullptr;
+    Sleep(100);
+  }
+}
+
+HWND TopWindow(const char* cls, const char* caption) {
+  HWND hwnd = FindWindowA(cls, caption);
+  return hwnd && IsWindowVisible(hwnd) ? hwnd : nullptr;
+}
+
+bool ClickAt(HWND top, HWND control) {
+  SetForegroundWindow(top);
+  RECT r{};
+  GetWindowRect(control, &r);
+  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  // Absolute coordinates run from 0 to 65535 over the primary screen.
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  INPUT inputs[3] = {};
+  for (INPUT& in : inputs) {
+    in.type = INPUT_MOUSE;
+    in.mi.dx = x * 65535 / (w - 1);
+    in.mi.dy = y * 65535 / (h - 1);
+  }
+  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+  return SendInput(3, inputs, sizeof(INPUT)) == 3;
+}
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "nvui_driver: %s\n", what);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Fail("usage: wait|visible|click|answer|close ...");
+  const std::string command = argv[1];
+  if (command == "wait" && argc == 5) {
+    return WaitFor([&] { return TopWindow(argv[2], argv[3]); }, std::strtoul(argv[4], nullptr, 10)) ? 0
+                                                                                                   : Fail("no such window");
+  }
+  if (command == "visible" && argc == 5) {
+    HWND top = FindWindowA(argv[2], nullptr);
+    if (!top) return Fail("no such window");
+    return WaitFor([&] { return VisibleControl(top, argv[3]); }, std::strtoul(argv[4], nullptr, 10))
+               ? 0
+               : Fail("control not visible");
+  }
+  if (command == "click" && argc == 4) {
+    HWND top = TopWindow(argv[2], nullptr);
+    if (!top) return Fail("no such window");
+    HWND control = VisibleControl(top, argv[3]);
+    if (!control) return Fail("control not visible");
+    return ClickAt(top, control) ? 0 : Fail("input refused");
+  }
+  if (command == "answer" && argc == 4) {
+    // Message boxes are dialogs of class "#32770".
+    HWND box = WaitFor([&] { return TopWindow("#32770", argv[2]); }, std::strtoul(argv[3], nullptr, 10));
+    if (!box) return Fail("no message box");
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    return 0;
+  }
+  if (command == "close") {
+    HWND top = FindWindowA(argv[2], nullptr);
+    if (!top) return Fail("no such window");
+    PostMessageA(top, WM_CLOSE, 0, 0);
+    return 0;
+  }
+  return Fail("unknown command");
+}
