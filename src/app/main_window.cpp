@@ -258,7 +258,7 @@ void TForm1::RefreshWelcome() {
 }
 
 void TForm1::FormShow() {
-  shared_.abortRequested = true;   // no scan counts as running
+  shared_.scan.abortRequested = true;   // no scan counts as running
   RefreshWelcome();
   if (automaticUpdateArmed_) Timer3.SetEnabled(true);
 }
@@ -326,7 +326,7 @@ void TForm1::xpButton3Click() { OpenReportPage("/reportbug.php"); }
 void TForm1::xpButton4Click() { OpenReportPage("/reportvirus.php"); }
 void TForm1::xpButton6Click() { ShowQuarantineManager(); }
 void TForm1::Button17Click() { Close(); }
-void TForm1::Button3Click() { shared_.abortRequested = true; }
+void TForm1::Button3Click() { shared_.scan.abortRequested = true; }
 void TForm1::Button2Click() { actions_->Fix(); }
 void TForm1::xpButton5Click() { actions_->AddToQuarantine(); }
 void TForm1::BackClick() { Note1.SetPageIndex(kWelcomePage); }

@@ -8,6 +8,7 @@
 #include "app/message_texts.h"
 #include "app/settings.h"
 #include "database/database_stream.h"
+#include "scan/scan_state.h"
 
 namespace norvane {
 
@@ -22,9 +23,7 @@ struct SharedObjects {
   // "files.dat" was read. Without it the database is empty, and a scan must say
   // so rather than report the computer clean.
   bool databaseLoaded = false;
-  // The program-wide abort request that every long loop tests before its next step;
-  // set while no scan runs.
-  bool abortRequested = true;
+  ScanState scan;                // alerts, infected summary, abort request
 };
 
 }  // namespace norvane

@@ -59,9 +59,9 @@ TEST_F(MainWindow, CreationLoadsTheDatabaseAndShowsItsDate) {
 TEST_F(MainWindow, ShowAndResizeRefreshTheDateAndTheWelcomeCaption) {
   shared.texts.Set(178, "Willkommen");
   shared.texts.Set(62, "Stand: ");
-  shared.abortRequested = false;
+  shared.scan.abortRequested = false;
   form().Show();
-  EXPECT_TRUE(shared.abortRequested) << "no scan counts as running once shown";
+  EXPECT_TRUE(shared.scan.abortRequested) << "no scan counts as running once shown";
   EXPECT_EQ(form().GroupBox1.Caption(), "Willkommen");
   EXPECT_EQ(form().Label2.Caption(), "Stand: " + SampleHeader());
   shared.texts.Set(178, "Bienvenue");
@@ -178,10 +178,10 @@ TEST_F(MainWindow, PageButtonsCallTheirHooks) {
 }
 
 TEST_F(MainWindow, AbortSetsTheAbortRequest) {
-  shared.abortRequested = false;
+  shared.scan.abortRequested = false;
   form().Button3.SetEnabled(true);
   Click(form().Button3);
-  EXPECT_TRUE(shared.abortRequested);
+  EXPECT_TRUE(shared.scan.abortRequested);
 }
 
 TEST_F(MainWindow, ButtonsAndSystemMenuShowTheOtherWindowsWithoutWaiting) {
