@@ -38,10 +38,6 @@ HICON StockIcon(LPCSTR id) {
 TForm1::TForm1(ui::Interaction& interaction, SharedObjects& shared, std::function<std::string()> systemName)
     : ui::Form(interaction), shared_(shared), systemName_(std::move(systemName)) {}
 
-TForm1::~TForm1() {
-  if (serviceButtonFont_) DeleteObject(serviceButtonFont_);
-}
-
 ui::FormOptions TForm1::Options() {
   ui::FormOptions o;
   o.className = "TForm1";
@@ -205,10 +201,8 @@ void TForm1::CreateServicePage(ui::Panel& page) {
   Wire(xpButton11, &TForm1::xpButton11Click, kHintRestartService);
   Wire(xpButton12, &TForm1::xpButton12Click, kHintRefreshServices);
   Wire(xpButton13, &TForm1::DetailsClick, kHintDetails);
-  serviceButtonFont_ = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
   for (ui::Button* b : {&xpButton8, &xpButton9, &xpButton10, &xpButton11, &xpButton12, &xpButton13})
-    b->SetFont(serviceButtonFont_);
+    b->SetFont(serviceButtonFont_.handle());
 }
 
 void TForm1::CreateSystemMenu() {

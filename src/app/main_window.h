@@ -9,6 +9,7 @@
 
 #include "app/main_window_actions.h"
 #include "app/shared_objects.h"
+#include "ui/font.h"
 #include "ui/form.h"
 #include "ui/list_box.h"
 #include "ui/list_view.h"
@@ -25,7 +26,6 @@ class TForm1 : public ui::Form {
  public:
   // systemName answers the display name of the running Windows version.
   TForm1(ui::Interaction& interaction, SharedObjects& shared, std::function<std::string()> systemName);
-  ~TForm1() override;
   static ui::FormOptions Options();
 
   // The page indices of Note1.
@@ -83,6 +83,11 @@ class TForm1 : public ui::Form {
   // Seconds counted by Timer1 while a fix runs.
   double fixSeconds = 0;
 
+ private:
+  // Before the controls: it must outlive the buttons that use it.
+  ui::Font serviceButtonFont_{"MS Sans Serif", -11};
+
+ public:
   ui::PageControl Note1;
   // Page 0 "Default".
   ui::Picture Image1;
@@ -147,7 +152,6 @@ class TForm1 : public ui::Form {
   std::optional<int> earlyExitCode_;
   bool automaticUpdateArmed_ = false;
   bool entered_ = false;
-  HFONT serviceButtonFont_ = nullptr;
 };
 
 // The text of the information memo on the welcome page.

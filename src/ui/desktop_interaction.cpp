@@ -63,6 +63,14 @@ std::optional<std::string> DesktopInteraction::SaveFile(const FileDialogRequest&
 }
 
 std::optional<std::string> DesktopInteraction::BrowseFolder(HWND owner, const std::string& title) {
+  // The new-style folder dialog needs COM on this thread.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  struct ComScope {
+    bool owned;
+    ~ComScope() {
+      if (owned) CoUninitialize();
+    }
+  } scope{SUCCEEDED(com)};
   char display[MAX_PATH] = {};
   BROWSEINFOA info{};
   info.hwndOwner = owner;

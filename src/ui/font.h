@@ -1,0 +1,26 @@
+// An owned GDI font. Declare it before the controls that use it, so it outlives them.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace norvane::ui {
+
+class Font {
+ public:
+  Font(const std::string& face, int height, BYTE charset = DEFAULT_CHARSET)
+      : font_(CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str())) {}
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  ~Font() {
+    if (font_) DeleteObject(font_);
+  }
+  HFONT handle() const { return font_; }
+
+ private:
+  HFONT font_;
+};
+
+}  // namespace norvane::ui
