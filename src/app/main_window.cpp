@@ -236,7 +236,8 @@ void TForm1::FormCreate() {
   // A missing or unreadable database leaves this handler with its error, which is
   // shown; the stream stays empty and marked as not loaded.
   LoadDataFile(shared_.database, shared_.programFolder + "files.dat");
-  shared_.databaseLoaded = true;
+  // An empty file holds no database either.
+  shared_.databaseLoaded = shared_.database.size() > 0;
   RefreshDatabaseDate();
 }
 

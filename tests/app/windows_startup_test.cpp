@@ -147,6 +147,7 @@ TEST_F(WindowedStartup, MissingDatabaseIsKeptAsNotLoaded) {
   WindowsStartup again(ui, [] { return std::string("Microsoft Windows 7"); });
   again.CreateWindows(Context(), second);
   EXPECT_EQ(second.database.size(), 0u);
+  EXPECT_FALSE(second.databaseLoaded) << "an empty file is no database";
 }
 
 TEST_F(WindowedStartup, SettingsComeFromTheIniFileInTheProgramFolder) {
