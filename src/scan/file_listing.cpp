@@ -1,0 +1,65 @@
+#include "scan/file_listing.h"
+
+#include <windows.h>
+
+#include <unordered_set>
+
+#include "platform/unique_handle.h"
+#include "scan/local_dos_time.h"
+#include "scan/path_text.h"
+
+namespace norvane {
+
+namespace {
+
+bool IsFolder(const WIN32_FIND_DATAA& entry) { return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+
+}  // namespace
+
+std::string WildcardListing(const std::string& path, const std::function<void()>& beforeEachEntry) {
+  std::string pattern = path;
+  const std::size_t mark = pattern.find("<>");
+  if (mark != std::string::npos) pattern.replace(mark, 2, "*");
+  const std::string folder = FolderOf(pattern);
+
+  WIN32_FIND_DATAA entry;
+  const UniqueFindHandle find(FindFirstFileA(pattern.c_str(), &entry));
+  if (!find) return {};
+  std::optional<std::uint32_t> time = LocalDosDateTime(entry.ftLastWriteTime);
+  if (IsFolder(entry) || !time || *time == 0xFFFFFFFFu) return {};
+
+  std::string listing = folder + entry.cFileName + ";";
+  std::unordered_set<std::string> seen{entry.cFileName};
+  for (;;) {
+    if (beforeEachEntry) beforeEachEntry();
+    // ERROR_NO_MORE_FILES ends the listing; any other failure ends it as well,
+    // rather than reporting the previous entry again.
+    if (!FindNextFileA(find.Get(), &entry)) break;
+    if (!seen.insert(entry.cFileName).second) break;
+    if (IsFolder(entry)) continue;
+    time = LocalDosDateTime(entry.ftLastWriteTime);
+    if (!time) continue;
+    if (*time == 0xFFFFFFFFu) break;
+    listing += folder + entry.cFileName + ";";
+  }
+  return listing;
+}
+
+std::vector<FolderEntry> ListFolderEntries(const std::string& folder) {
+  std::string pattern = folder;
+  if (pattern.empty() || pattern.back() != '\\') pattern += '\\';
+  pattern += "*.*";
+
+  std::vector<FolderEntry> entries;
+  WIN32_FIND_DATAA entry;
+  const UniqueFindHandle find(FindFirstFileA(pattern.c_str(), &entry));
+  if (!find) return entries;
+  std::unordered_set<std::string> seen;
+  do {
+    if (!seen.insert(entry.cFileName).second) break;
+    entries.push_back({entry.cFileName, IsFolder(entry)});
+  } while (FindNextFileA(find.Get(), &entry));
+  return entries;
+}
+
+}  // namespace norvane

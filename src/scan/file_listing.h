@@ -1,0 +1,30 @@
+// Listings of a folder's entries. Both loops end on any input: they stop when
+// the system reports no more entries or fails for any other reason, and stop
+// as well if it ever reports a name a second time.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace norvane {
+
+// The wildcard listing: the first "<>" of path becomes "*"; the files matching
+// that pattern (by the system's wildcard rules, short names included) are
+// written as folder part + name + ";" each. Folders are skipped; an entry whose
+// last-write time does not fit an MS-DOS date is skipped, except that the very
+// first match being a folder or having such a time makes the whole listing
+// empty. beforeEachEntry runs before every entry after the first, so the caller
+// can process pending window messages; it may be empty.
+std::string WildcardListing(const std::string& path, const std::function<void()>& beforeEachEntry = {});
+
+// The entries of a folder in the order the file system returns them, matched
+// against "*.*" with every attribute allowed; "." and ".." included as the
+// system reports them. folder may or may not end with a backslash.
+struct FolderEntry {
+  std::string name;
+  bool isFolder = false;
+};
+std::vector<FolderEntry> ListFolderEntries(const std::string& folder);
+
+}  // namespace norvane

@@ -1,0 +1,104 @@
+#include "scan/file_tests.h"
+
+#include <windows.h>
+
+#include "platform/unique_handle.h"
+#include "scan/local_dos_time.h"
+#include "scan/md5_text.h"
+
+namespace norvane {
+
+namespace {
+
+bool FoundBySearch(const std::string& path) {
+  WIN32_FIND_DATAA entry;
+  UniqueFindHandle find(FindFirstFileA(path.c_str(), &entry));
+  if (!find) return false;
+  return !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && FitsDosDateTime(entry.ftLastWriteTime);
+}
+
+// Opened the way the runtime's read-only default mode opens an untyped file.
+UniqueFileHandle OpenReadOnly(const std::string& path, DWORD flags = FILE_ATTRIBUTE_NORMAL) {
+  return UniqueFileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, flags, nullptr));
+}
+
+// The low 32 bits of the size, as a signed count; nothing when it cannot be asked.
+bool SizeOf(HANDLE file, std::int32_t& size) {
+  LARGE_INTEGER whole;
+  if (!GetFileSizeEx(file, &whole)) return false;
+  size = static_cast<std::int32_t>(whole.LowPart);
+  return true;
+}
+
+bool OpensWithMoreThanTenBytes(const std::string& path) {
+  const UniqueFileHandle file = OpenReadOnly(path);
+  std::int32_t size = 0;
+  return file && SizeOf(file.Get(), size) && size > 10;
+}
+
+}  // namespace
+
+bool FilePresentByBothArms(const std::string& path) {
+  return FoundBySearch(path) || OpensWithMoreThanTenBytes(path);
+}
+
+bool FilePresent(const std::string& path) {
+  if (CannotNameFile(path)) return false;
+  if (!HasWildcardCharacters(path)) {
+    // Without wildcards the find-first query can only return the entry the
+    // attribute query describes, so its answer follows from these attributes:
+    // missing stays missing, a folder fails both arms (it is no file and does
+    // not open as one), and a file with a time that fits passes the first arm.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+      if (FitsDosDateTime(data.ftLastWriteTime)) return true;
+    } else {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
+    }
+  }
+  return FilePresentByBothArms(path);
+}
+
+std::int32_t FileSize(const std::string& path) {
+  const UniqueFileHandle file = OpenReadOnly(path);
+  std::int32_t size = 0;
+  if (!file || !SizeOf(file.Get(), size)) return 0;
+  return size;
+}
+
+std::int32_t FileSizeBySearch(const std::string& path) {
+  WIN32_FIND_DATAA entry;
+  const UniqueFindHandle find(FindFirstFileA(path.c_str(), &entry));
+  if (!find) return -1;
+  return static_cast<std::int32_t>(entry.nFileSizeLow);
+}
+
+std::string FileMd5Text(const std::string& path) {
+  const UniqueFileHandle file = OpenReadOnly(path, FILE_FLAG_SEQUENTIAL_SCAN);
+  std::int32_t size = 0;
+  if (!file || !SizeOf(file.Get(), size) || size == 0) return kEmptyMd5Text;
+  // The digest covers the low 32 bits of the size, read as unsigned.
+  const std::uint64_t length = static_cast<std::uint32_t>(size);
+  const UniqueKernelHandle mapping(CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+  if (!mapping) return kEmptyMd5Text;
+
+  // Mapped a window at a time: a 32-bit process has no room to map a file of a
+  // gigabyte or more in one piece. A window that cannot be mapped gives the
+  // empty-input digest, as a failed whole mapping would.
+  constexpr std::uint64_t kWindow = 64u << 20;   // a multiple of the allocation granularity
+  Md5Digest digest;
+  for (std::uint64_t offset = 0; offset < length; offset += kWindow) {
+    const std::uint64_t n = length - offset < kWindow ? length - offset : kWindow;
+    const void* view = MapViewOfFile(mapping.Get(), FILE_MAP_READ, static_cast<DWORD>(offset >> 32),
+                                     static_cast<DWORD>(offset), static_cast<SIZE_T>(n));
+    if (view == nullptr) return kEmptyMd5Text;
+    digest.Feed(view, static_cast<std::size_t>(n));
+    UnmapViewOfFile(view);
+  }
+  return digest.FinishText();
+}
+
+}  // namespace norvane

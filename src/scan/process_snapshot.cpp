@@ -1,0 +1,107 @@
+#include "scan/process_snapshot.h"
+
+// clang-format off
+#include <windows.h>
+#include <psapi.h>
+#include <tlhelp32.h>
+// clang-format on
+
+#include <cstring>
+#include <vector>
+
+#include "platform/unique_handle.h"
+#include "scan/file_tests.h"
+
+namespace norvane {
+
+namespace {
+
+using QueryImageName = BOOL(WINAPI*)(HANDLE, DWORD, LPSTR, PDWORD);
+
+// QueryFullProcessImageNameA answers in about half the time of
+// GetModuleFileNameExA under Wine and reads no memory of the other process;
+// Windows XP lacks it, so it is looked up once and the older call stands in.
+QueryImageName FullImageNameQuery() {
+  static const QueryImageName query = [] {
+    const HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    return kernel ? reinterpret_cast<QueryImageName>(
+                        reinterpret_cast<void*>(GetProcAddress(kernel, "QueryFullProcessImageNameA")))
+                  : nullptr;
+  }();
+  return query;
+}
+
+// The main module's full path, or empty when it cannot be read.
+std::string ProgramPathOf(HANDLE process) {
+  std::vector<char> buffer(32768, '\0');
+  if (const QueryImageName query = FullImageNameQuery()) {
+    DWORD size = static_cast<DWORD>(buffer.size());
+    if (!query(process, 0, buffer.data(), &size)) return {};
+    return std::string(buffer.data(), size);
+  }
+  const DWORD n = GetModuleFileNameExA(process, nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  return std::string(buffer.data(), n);
+}
+
+std::string ExeNameOf(const PROCESSENTRY32& entry) {
+  return std::string(entry.szExeFile, strnlen(entry.szExeFile, sizeof entry.szExeFile));
+}
+
+// Calls visit for every process of a fresh ToolHelp snapshot; false when none
+// could be taken. The walk ends with the snapshot, whatever it holds.
+template <typename Visit>
+bool ForEachProcess(Visit visit) {
+  const UniqueFileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return false;
+  PROCESSENTRY32 entry;
+  entry.dwSize = sizeof entry;
+  if (!Process32First(snapshot.Get(), &entry)) return true;
+  do {
+    visit(entry);
+  } while (Process32Next(snapshot.Get(), &entry));
+  return true;
+}
+
+}  // namespace
+
+bool AppendProcessSnapshot(ProcessList& list) {
+  return ForEachProcess([&list](const PROCESSENTRY32& entry) {
+    ProcessEntry process;
+    process.pid = entry.th32ProcessID;
+    process.exeName = ExeNameOf(entry);
+    if (entry.th32ProcessID == 0) {
+      process.path = "System Idle Process";
+    } else {
+      // The same access rights as a module-name query needs, so that the same
+      // processes open and the same ones keep their snapshot name.
+      const UniqueKernelHandle handle(
+          OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, entry.th32ProcessID));
+      process.path = handle ? ProgramPathOf(handle.Get()) : process.exeName;
+    }
+    list.push_back(std::move(process));
+  });
+}
+
+std::string FindRunningProgram(const std::string& fragment, const std::string& md5, FilePresence& presence) {
+  ProcessList entries;
+  if (!AppendProcessSnapshot(entries)) return {};
+  return FindProgramIn(PresentPrograms(entries, presence), fragment, md5, FileMd5Text);
+}
+
+std::int32_t TerminateByFileName(const std::string& fileName, int* attempts) {
+  const DWORD self = GetCurrentProcessId();
+  BOOL last = FALSE;
+  int matched = 0;
+  ForEachProcess([&](const PROCESSENTRY32& entry) {
+    // Ending ourselves would lose the scan that asked; every other process of
+    // that name is ended.
+    if (entry.th32ProcessID == self || !ProcessNameMatches(ExeNameOf(entry), fileName)) return;
+    ++matched;
+    const UniqueKernelHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
+    last = process ? TerminateProcess(process.Get(), 0) : FALSE;
+  });
+  if (attempts) *attempts = matched;
+  return last != FALSE ? static_cast<std::int32_t>(last) : -1;
+}
+
+}  // namespace norvane

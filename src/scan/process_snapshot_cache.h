@@ -1,0 +1,55 @@
+// One process snapshot shared by every question of a scan. A snapshot with
+// full paths costs tens of milliseconds under Wine, and the quick scan asks for
+// one at nearly every record; processes do not change during a scan except
+// through the terminations made by the scan itself, and those go through here.
+//
+// Usage (one cache per scan):
+//   ProcessSnapshotCache processes(presence);
+//   processes.FindRunningProgram("\\" + filePart, "");    // snapshot taken once
+//   processes.TerminateByFileName(FileNameOf(hit));        // invalidates when it ended something
+//   processes.Entries();                                   // e.g. for the inventory's "Proc " lines
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "scan/file_presence.h"
+#include "scan/process_list.h"
+
+namespace norvane {
+
+class ProcessSnapshotCache {
+ public:
+  // presence decides which entries the running-program search keeps.
+  explicit ProcessSnapshotCache(FilePresence& presence) : presence_(presence) {}
+
+  // Every process of the current snapshot in snapshot order (empty when none
+  // could be taken); the snapshot is taken on first use.
+  const ProcessList& Entries();
+  // The running-program search (see FindProgramIn) over the current snapshot.
+  // MD5 texts of running programs are computed once per snapshot.
+  std::string FindRunningProgram(const std::string& fragment, const std::string& md5);
+  // TerminateByFileName of scan/process_snapshot.h. When the current snapshot
+  // holds no process of that name there is nothing to end and no fresh
+  // snapshot is taken (-1); otherwise the processes are ended from a fresh
+  // snapshot and the cached one is dropped.
+  std::int32_t TerminateByFileName(const std::string& fileName);
+
+  // Drops the snapshot; the next question takes a new one.
+  void Invalidate();
+  // Number of full snapshots taken so far (tests and benchmarks).
+  int SnapshotsTaken() const { return snapshotsTaken_; }
+
+ private:
+  void EnsureSnapshot();
+
+  FilePresence& presence_;
+  bool valid_ = false;
+  ProcessList entries_;
+  ProcessList present_;
+  std::unordered_map<std::string, std::string> md5ByPath_;
+  int snapshotsTaken_ = 0;
+};
+
+}  // namespace norvane

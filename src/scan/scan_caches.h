@@ -1,0 +1,41 @@
+// Everything a scan may remember from the start of one scan to its end, in one
+// object that the scan owns: make it when the scan starts, drop it when the
+// scan ends. Nothing here outlives a scan, so a new scan sees the machine anew.
+//
+//   ScanCaches caches(folderOverrides);
+//   caches.folders.system                       // section markers
+//   caches.placeholders.Expand(line)            // folder placeholders
+//   caches.presence.IsPresent(path)             // the file presence test
+//   caches.normaliser.Normalise(inventoryLine)  // path normalisation, remembered
+//   caches.processes.FindRunningProgram("\\" + name, "")
+//   caches.processes.TerminateByFileName(name)
+//
+// The presence test itself is not remembered: a hit is tested again before it
+// is reported. Only path normalisation keeps its answers, because the pattern
+// search repeats it over the same inventory lines for every pattern record.
+#pragma once
+
+#include "locations/folder_resolver.h"
+#include "scan/file_tests.h"
+#include "scan/path_normalisation.h"
+#include "scan/process_snapshot_cache.h"
+#include "scan/system_folders.h"
+
+namespace norvane {
+
+struct ScanCaches {
+  explicit ScanCaches(const FolderOverrides& overrides)
+      : folders(QuerySystemFolders()), placeholders(overrides), normaliser(folders, presence),
+        processes(presence) {}
+
+  ScanCaches(const ScanCaches&) = delete;
+  ScanCaches& operator=(const ScanCaches&) = delete;
+
+  const SystemFolders folders;
+  FolderResolver placeholders;
+  SystemFilePresence presence;
+  PathNormaliser normaliser;
+  ProcessSnapshotCache processes;
+};
+
+}  // namespace norvane
