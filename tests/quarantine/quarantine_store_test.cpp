@@ -1,0 +1,469 @@
+// The store against real files in a temporary program folder under Wine.
+#include "quarantine/quarantine_store.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../database/test_files.h"
+#include "known_sample.h"
+#include "quarantine/quarantine_coding.h"
+#include "scan/md5_text.h"
+#include "reference_coding.h"
+
+namespace norvane {
+namespace {
+
+using testing::ReadBytes;
+using testing::WriteBytes;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes RandomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 generator(seed);
+  Bytes bytes(size);
+  for (auto& b : bytes) b = static_cast<std::uint8_t>(generator());
+  return bytes;
+}
+
+std::string Md5Text(const Bytes& bytes) { return Md5TextOf(bytes.data(), bytes.size()); }
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  if (!Exists(folder)) return names;
+  for (const auto& item : std::filesystem::directory_iterator(folder)) names.push_back(item.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ReadText(const std::string& path) {
+  const Bytes bytes = ReadBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Holds a file open without letting others delete it, as a running program would.
+class OpenWithoutDeleteSharing {
+ public:
+  explicit OpenWithoutDeleteSharing(const std::string& path)
+      : handle_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  ~OpenWithoutDeleteSharing() { Close(); }
+  bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+  void Close() {
+    if (Held()) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+class QuarantineStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = dir_.Folder() + "program\\";
+    files_ = dir_.Folder() + "files\\";
+    std::filesystem::create_directories(program_);
+    std::filesystem::create_directories(files_);
+  }
+
+  // A store as a fresh run of the program has it: nothing loaded yet.
+  QuarantineStore NewRun(const std::string& password = kDefaultQuarantinePassword) const {
+    return QuarantineStore(program_, password);
+  }
+  std::string Plant(const std::string& relative, const Bytes& bytes) const {
+    const std::string path = files_ + relative;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    WriteBytes(path, bytes);
+    return path;
+  }
+  std::string QuarantineFolder() const { return program_ + "Quarantine"; }
+  std::string IndexFile() const { return program_ + "Quarantine.info"; }
+
+  testing::TempFolder dir_;
+  std::string program_;
+  std::string files_;
+};
+
+// ---- add and restore --------------------------------------------------------------
+
+TEST_F(QuarantineStoreTest, AddThenRestoreGivesEveryByteBack) {
+  // Empty, one block and a tail, exactly one copy block, several blocks and a tail.
+  const std::size_t sizes[] = {0, 13, 4096, 3 * 4096 + 5, 100003};
+  for (std::size_t size : sizes) {
+    SCOPED_TRACE(size);
+    const Bytes content = RandomBytes(size, static_cast<unsigned>(size));
+    const std::string folder = "size" + std::to_string(size) + "\\";
+    const std::string source = Plant(folder + "file" + std::to_string(size) + ".bin", content);
+    QuarantineStore store = NewRun();
+
+    ASSERT_EQ(store.AddToQuarantine(source, "Trojan.Test", Md5Text(content)), AddResult::Added);
+    ASSERT_EQ(store.Entries().size(), 1u);
+    const TQFileList entry = store.Entries()[0];
+    EXPECT_EQ(entry.OriginalPath, source);
+    EXPECT_EQ(entry.StoredPath, QuarantineFolder() + "\\file" + std::to_string(size) + ".bin");
+    EXPECT_EQ(entry.TaskName, "Trojan.Test");
+    EXPECT_NE(entry.AddedText.find(", "), std::string::npos) << entry.AddedText;
+    EXPECT_EQ(entry.Md5, Md5Text(content));
+    EXPECT_EQ(ReadBytes(source), content) << "the source stays where it was";
+    EXPECT_EQ(ReadBytes(entry.StoredPath), testing::ReferenceStore(kDefaultQuarantinePassword, content));
+    EXPECT_EQ(ReadText(IndexFile()), FormatQuarantineIndex(store.Entries()));
+
+    ASSERT_TRUE(DeleteFileA(source.c_str()));
+    EXPECT_EQ(store.RestoreFromQuarantine(source, files_ + folder), RestoreResult::Restored);
+    EXPECT_EQ(ReadBytes(source), content);
+    EXPECT_FALSE(Exists(entry.StoredPath));
+    EXPECT_TRUE(store.Entries().empty());
+    EXPECT_EQ(ReadText(IndexFile()), "") << "an empty index is an empty file";
+    EXPECT_EQ(NamesIn(files_ + folder), std::vector<std::string>{"file" + std::to_string(size) + ".bin"})
+        << "no temporary file stays behind";
+  }
+}
+
+TEST_F(QuarantineStoreTest, StoredCopyOfTheSampleHasTheKnownBytes) {
+  const std::string source = Plant("sample.txt", testing::SamplePlainBytes());
+  QuarantineStore store = NewRun();
+  ASSERT_EQ(store.AddToQuarantine(source, "Unknown", ""), AddResult::Added);
+  EXPECT_EQ(ReadBytes(QuarantineFolder() + "\\sample.txt"), testing::kSampleStoredBytes);
+  EXPECT_EQ(store.Entries()[0].Md5, "") << "no MD5 given, none recorded";
+}
+
+TEST_F(QuarantineStoreTest, RestoreIntoAFolderThatNoLongerExists) {
+  const Bytes content = RandomBytes(5000, 1);
+  const std::string source = Plant("gone\\deeper\\still\\x.dll", content);
+  QuarantineStore store = NewRun();
+  ASSERT_EQ(store.AddToQuarantine(source, "Adware.X", Md5Text(content)), AddResult::Added);
+  std::filesystem::remove_all(files_ + "gone");
+
+  EXPECT_EQ(store.RestoreFromQuarantine(source, files_ + "gone\\deeper\\still\\"), RestoreResult::Restored);
+  EXPECT_EQ(ReadBytes(source), content);
+}
+
+TEST_F(QuarantineStoreTest, ReadOnlyHiddenAndSystemFilesAreStoredAndRestored) {
+  const Bytes content = RandomBytes(777, 2);
+  const std::string source = Plant("attrs.sys", content);
+  ASSERT_TRUE(SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+  QuarantineStore store = NewRun();
+
+  ASSERT_EQ(store.AddToQuarantine(source, "Rootkit.X", Md5Text(content)), AddResult::Added);
+  EXPECT_EQ(ReadBytes(store.Entries()[0].StoredPath), testing::ReferenceStore(kDefaultQuarantinePassword, content));
+
+  ASSERT_TRUE(SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_NORMAL));
+  ASSERT_TRUE(DeleteFileA(source.c_str()));
+  EXPECT_EQ(store.RestoreFromQuarantine(source, files_), RestoreResult::Restored);
+  EXPECT_EQ(ReadBytes(source), content);
+}
+
+TEST_F(QuarantineStoreTest, RestoreReplacesAFileAtTheTarget) {
+  const Bytes content = RandomBytes(300, 3);
+  const std::string source = Plant("replaced.exe", content);
+  QuarantineStore store = NewRun();
+  ASSERT_EQ(store.AddToQuarantine(source, "Worm.X", Md5Text(content)), AddResult::Added);
+  WriteBytes(source, RandomBytes(10, 4));
+
+  EXPECT_EQ(store.RestoreFromQuarantine(source, files_), RestoreResult::Restored);
+  EXPECT_EQ(ReadBytes(source), content);
+}
+
+TEST_F(QuarantineStoreTest, AWindowGetsATurnBeforeEveryBlockOfACopy) {
+  const Bytes content = RandomBytes(3 * 4096 + 1, 30);
+  const std::string source = Plant("long.bin", content);
+  QuarantineStore store = NewRun();
+  int turns = 0;
+  store.SetBetweenBlocks([&] { ++turns; });
+  ASSERT_EQ(store.AddToQuarantine(source, "X", ""), AddResult::Added);
+  EXPECT_GE(turns, 4);
+  turns = 0;
+  ASSERT_EQ(store.RestoreFromQuarantine(source, files_), RestoreResult::Restored);
+  EXPECT_GE(turns, 4);
+}
+
+// ---- duplicates and names ---------------------------------------------------------
+
+TEST_F(QuarantineStoreTest, AddingTheSamePathTwiceCopiesNothingTheSecondTime) {
+  const std::string source = Plant("twice.exe", RandomBytes(100, 5));
+  QuarantineStore store = NewRun();
+  ASSERT_EQ(store.AddToQuarantine(source, "A", ""), AddResult::Added);
+
+  std::string otherCase = source;
+  for (auto& c : otherCase) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(store.AddToQuarantine(otherCase, "B", ""), AddResult::AlreadyInQuarantine);
+  EXPECT_TRUE(store.IsInQuarantine(otherCase));
+  // A later run knows it too, without anyone loading the index for it.
+  QuarantineStore later = NewRun();
+  EXPECT_EQ(later.AddToQuarantine(source, "C", ""), AddResult::AlreadyInQuarantine);
+
+  EXPECT_EQ(NamesIn(QuarantineFolder()), std::vector<std::string>{"twice.exe"});
+  EXPECT_EQ(ParseQuarantineIndex(ReadText(IndexFile())).size(), 1u);
+}
+
+TEST_F(QuarantineStoreTest, AnAddInALaterRunKeepsTheEarlierEntries) {
+  const std::string first = Plant("first.exe", RandomBytes(50, 6));
+  const std::string second = Plant("second.exe", RandomBytes(60, 7));
+  ASSERT_EQ(NewRun().AddToQuarantine(first, "A", ""), AddResult::Added);
+
+  QuarantineStore later = NewRun();
+  ASSERT_EQ(later.AddToQuarantine(second, "B", ""), AddResult::Added);
+
+  const auto saved = ParseQuarantineIndex(ReadText(IndexFile()));
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0].OriginalPath, first);
+  EXPECT_EQ(saved[1].OriginalPath, second);
+}
+
+TEST_F(QuarantineStoreTest, SameNamedFilesFromTwoFoldersKeepTheirOwnCopies) {
+  const Bytes oneContent = RandomBytes(1000, 8);
+  const Bytes twoContent = RandomBytes(2000, 9);
+  const std::string one = Plant("one\\svchost.exe", oneContent);
+  const std::string two = Plant("two\\svchost.exe", twoContent);
+  // A copy left unindexed by an older version must not be written over either.
+  std::filesystem::create_directories(QuarantineFolder());
+  const Bytes leftover = RandomBytes(64, 10);
+  WriteBytes(QuarantineFolder() + "\\svchost.exe.1", leftover);
+
+  QuarantineStore store = NewRun();
+  ASSERT_EQ(store.AddToQuarantine(one, "A", Md5Text(oneContent)), AddResult::Added);
+  ASSERT_EQ(store.AddToQuarantine(two, "B", Md5Text(twoContent)), AddResult::Added);
+  EXPECT_EQ(store.Entries()[0].StoredPath, QuarantineFolder() + "\\svchost.exe");
+  EXPECT_EQ(store.Entries()[1].StoredPath, QuarantineFolder() + "\\svchost.exe.2");
+  EXPECT_EQ(ReadBytes(QuarantineFolder() + "\\svchost.exe.1"), leftover);
+
+  std::filesystem::remove_all(files_ + "one");
+  std::filesystem::remove_all(files_ + "two");
+  QuarantineStore later = NewRun();
+  EXPECT_EQ(later.RestoreFromQuarantine(two, files_ + "two\\"), RestoreResult::Restored);
+  EXPECT_EQ(later.RestoreFromQuarantine(one, files_ + "one\\"), RestoreResult::Restored);
+  EXPECT_EQ(ReadBytes(one), oneContent);
+  EXPECT_EQ(ReadBytes(two), twoContent);
+}
+
+// ---- the index file ---------------------------------------------------------------
+
+TEST_F(QuarantineStoreTest, IndexWhoseLineCountIsNotAMultipleOfFive) {
+  const std::string seven =
+      "C:\\a\\x.exe\r\n" + QuarantineFolder() + "\\x.exe\r\nTrojan.X\r\n1.1.2026, 10:00:00\r\n\r\n"
+      "C:\\b\\y.exe\r\n" + QuarantineFolder() + "\\y.exe\r\n";
+  WriteBytes(IndexFile(), Bytes(seven.begin(), seven.end()));
+  QuarantineStore store = NewRun();
+
+  ASSERT_TRUE(store.LoadQuarantineIndex(IndexFile()));
+  ASSERT_EQ(store.Entries().size(), 2u);
+  EXPECT_EQ(store.Entries()[1].OriginalPath, "C:\\b\\y.exe");
+  EXPECT_EQ(store.Entries()[1].TaskName, "");
+  EXPECT_EQ(store.Entries()[1].Md5, "");
+  EXPECT_TRUE(store.IsInQuarantine("c:\\B\\Y.EXE"));
+
+  // The next save writes the padded entry out in full.
+  ASSERT_EQ(store.AddToQuarantine(Plant("z.exe", RandomBytes(9, 11)), "Z", ""), AddResult::Added);
+  const std::string saved = ReadText(IndexFile());
+  EXPECT_EQ(saved.substr(0, seven.size()), seven);
+  EXPECT_EQ(saved.substr(seven.size(), 6), "\r\n\r\n\r\n");
+  EXPECT_EQ(ParseQuarantineIndex(saved).size(), 3u);
+}
+
+TEST_F(QuarantineStoreTest, LoadingAMissingIndexEmptiesTheListAndFails) {
+  QuarantineStore store = NewRun();
+  ASSERT_EQ(store.AddToQuarantine(Plant("a.exe", RandomBytes(9, 12)), "A", ""), AddResult::Added);
+  EXPECT_FALSE(store.LoadQuarantineIndex(program_ + "missing.info"));
+  EXPECT_TRUE(store.Entries().empty());
+}
+
+TEST_F(QuarantineStoreTest, AnIndexThatCannotBeReadIsNeverOverwritten) {
+  const std::string source = Plant("a.exe", RandomBytes(9, 13));
+  ASSERT_EQ(NewRun().AddToQuarantine(source, "A", ""), AddResult::Added);
+  const std::string before = ReadText(IndexFile());
+  HANDLE locked = CreateFileA(IndexFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+
+  QuarantineStore store = NewRun();
+  EXPECT_EQ(store.AddToQuarantine(Plant("b.exe", RandomBytes(9, 14)), "B", ""), AddResult::IndexUnreadable);
+  EXPECT_EQ(store.RestoreFromQuarantine(source, files_), RestoreResult::IndexUnreadable);
+  EXPECT_FALSE(store.RemoveFromQuarantine(source));
+  EXPECT_FALSE(store.ClearQuarantine());
+  CloseHandle(locked);
+
+  EXPECT_EQ(ReadText(IndexFile()), before);
+  EXPECT_EQ(NamesIn(QuarantineFolder()), std::vector<std::string>{"a.exe"});
+}
+
+TEST_F(QuarantineStoreTest, AnAddWhoseIndexCannotBeSavedLeavesNoCopyBehind) {
+  const std::string first = Plant("first.exe", RandomBytes(9, 15));
+  QuarantineStore store = NewRun();
+  ASSERT_EQ(store.AddToQuarantine(first, "A", ""), AddResult::Added);
+  const std::string before = ReadText(IndexFile());
+  // The index is written through "Quarantine.info.tmp"; a folder of that name blocks it.
+  std::filesystem::create_directories(IndexFile() + ".tmp");
+
+  EXPECT_EQ(store.AddToQuarantine(Plant("second.exe", RandomBytes(9, 16)), "B", ""), AddResult::IndexNotSaved);
+  EXPECT_EQ(store.Entries().size(), 1u);
+  EXPECT_EQ(ReadText(IndexFile()), before) << "the old index stays whole";
+  EXPECT_EQ(NamesIn(QuarantineFolder()), std::vector<std::string>{"first.exe"});
+}
+
+// ---- failed restores keep the copy ------------------------------------------------
+
+TEST_F(QuarantineStoreTest, TamperedCopyIsRefusedAndLeftAsItWas) {
+  const Bytes content = RandomBytes(4100, 17);
+  const std::string source = Plant("tampered.exe", content);
+  QuarantineStore store = NewRun();
+  ASSERT_EQ(store.AddToQuarantine(source, "Trojan.X", Md5Text(content)), AddResult::Added);
+  const std::string stored = store.Entries()[0].StoredPath;
+  Bytes copy = ReadBytes(stored);
+  copy[4000] ^= 0x01;
+  WriteBytes(stored, copy);
+  ASSERT_TRUE(DeleteFileA(source.c_str()));
+
+  EXPECT_EQ(store.RestoreFromQuarantine(source, files_), RestoreResult::Md5Mismatch);
+  EXPECT_EQ(ReadBytes(stored), copy);
+  EXPECT_TRUE(store.IsInQuarantine(source));
+  EXPECT_TRUE(NamesIn(files_).empty()) << "neither the file nor a temporary one is left";
+}
+
+TEST_F(QuarantineStoreTest, ACopyReadUnderAnotherPasswordIsRefused) {
+  const Bytes content = RandomBytes(64, 18);
+  const std::string source = Plant("password.exe", content);
+  ASSERT_EQ(NewRun().AddToQuarantine(source, "X", Md5Text(content)), AddResult::Added);
+  const Bytes copy = ReadBytes(QuarantineFolder() + "\\password.exe");
+  ASSERT_TRUE(DeleteFileA(source.c_str()));
+
+  QuarantineStore other = NewRun("12345678");
+  EXPECT_EQ(other.RestoreFromQuarantine(source, files_), RestoreResult::Md5Mismatch);
+  EXPECT_EQ(ReadBytes(QuarantineFolder() + "\\password.exe"), copy);
+  EXPECT_FALSE(Exists(source));
+}
+
+TEST_F(QuarantineStoreTest, ARestoreThatCannotWriteKeepsTheStoredCopy) {
+  const Bytes content = RandomBytes(3000, 19);
+  const std::string source = Plant("target\\locked.exe", content);
+  QuarantineStore store = NewRun();
+  ASSERT_EQ(store.AddToQuarantine(source, "X", Md5Text(content)), AddResult::Added);
+  const std::string stored = store.Entries()[0].StoredPath;
+  const Bytes copy = ReadBytes(stored);
+  const Bytes inTheWay = RandomBytes(5, 20);
+  WriteBytes(source, inTheWay);
+
+  {
+    SCOPED_TRACE("a program holds the file at the target");
+    OpenWithoutDeleteSharing holder(source);
+    ASSERT_TRUE(holder.Held());
+    EXPECT_EQ(store.RestoreFromQuarantine(source, files_ + "target\\"), RestoreResult::CannotWriteTarget);
+  }
+  {
+    SCOPED_TRACE("the destination folder would lie below a file");
+    EXPECT_EQ(store.RestoreFromQuarantine(source, source + "\\below\\"), RestoreResult::CannotWriteTarget);
+  }
+  EXPECT_EQ(ReadBytes(stored), copy);
+  EXPECT_TRUE(store.IsInQuarantine(source));
+  EXPECT_EQ(ReadBytes(source), inTheWay);
+  EXPECT_EQ(NamesIn(files_ + "target"), std::vector<std::string>{"locked.exe"}) << "no temporary file stays behind";
+
+  // Once the way is clear the same copy restores.
+  EXPECT_EQ(store.RestoreFromQuarantine(source, files_ + "target\\"), RestoreResult::Restored);
+  EXPECT_EQ(ReadBytes(source), content);
+}
+
+TEST_F(QuarantineStoreTest, RestoreWithoutACopyChangesNothing) {
+  const std::string source = Plant("nocopy.exe", RandomBytes(20, 21));
+  QuarantineStore store = NewRun();
+  EXPECT_EQ(store.RestoreFromQuarantine(source, files_), RestoreResult::NotInQuarantine);
+  ASSERT_EQ(store.AddToQuarantine(source, "X", ""), AddResult::Added);
+  ASSERT_TRUE(DeleteFileA(store.Entries()[0].StoredPath.c_str()));
+  const std::string index = ReadText(IndexFile());
+
+  EXPECT_EQ(store.RestoreFromQuarantine(source, files_), RestoreResult::StoredCopyMissing);
+  EXPECT_EQ(ReadText(IndexFile()), index);
+  EXPECT_TRUE(store.IsInQuarantine(source));
+}
+
+TEST_F(QuarantineStoreTest, AStoredCopyThatStaysLockedIsReportedAndStaysIndexed) {
+  const Bytes content = RandomBytes(100, 22);
+  const std::string source = Plant("held.exe", content);
+  QuarantineStore store = NewRun();
+  ASSERT_EQ(store.AddToQuarantine(source, "X", Md5Text(content)), AddResult::Added);
+  const std::string stored = store.Entries()[0].StoredPath;
+  ASSERT_TRUE(DeleteFileA(source.c_str()));
+
+  OpenWithoutDeleteSharing holder(stored);
+  ASSERT_TRUE(holder.Held());
+  EXPECT_EQ(store.RestoreFromQuarantine(source, files_), RestoreResult::RestoredCopyKept);
+  EXPECT_TRUE(FileWasRestored(RestoreResult::RestoredCopyKept));
+  EXPECT_EQ(ReadBytes(source), content);
+  EXPECT_TRUE(Exists(stored));
+  EXPECT_TRUE(ParseQuarantineIndex(ReadText(IndexFile())).size() == 1);
+
+  holder.Close();
+  EXPECT_TRUE(store.RemoveFromQuarantine(source));
+  EXPECT_FALSE(Exists(stored));
+}
+
+// ---- remove and clear -------------------------------------------------------------
+
+TEST_F(QuarantineStoreTest, RemoveDeletesTheCopyAndTheEntry) {
+  const std::string kept = Plant("kept.exe", RandomBytes(20, 23));
+  const std::string removed = Plant("removed.exe", RandomBytes(20, 24));
+  const std::string gone = Plant("gone.exe", RandomBytes(20, 25));
+  QuarantineStore store = NewRun();
+  for (const auto& path : {kept, removed, gone}) ASSERT_EQ(store.AddToQuarantine(path, "X", ""), AddResult::Added);
+  ASSERT_TRUE(DeleteFileA((QuarantineFolder() + "\\gone.exe").c_str()));
+
+  EXPECT_TRUE(store.RemoveFromQuarantine(removed));
+  EXPECT_TRUE(store.RemoveFromQuarantine(gone)) << "a copy already gone still removes the entry";
+  EXPECT_FALSE(store.RemoveFromQuarantine(removed)) << "no entry left";
+  ASSERT_EQ(store.Entries().size(), 1u);
+  EXPECT_EQ(store.Entries()[0].OriginalPath, kept);
+  EXPECT_EQ(NamesIn(QuarantineFolder()), std::vector<std::string>{"kept.exe"});
+  EXPECT_TRUE(store.SaveQuarantineIndex(IndexFile()));
+  EXPECT_EQ(ParseQuarantineIndex(ReadText(IndexFile())), store.Entries());
+}
+
+TEST_F(QuarantineStoreTest, ClearDeletesEveryCopyOfEveryRunAndTheIndex) {
+  ASSERT_EQ(NewRun().AddToQuarantine(Plant("old.exe", RandomBytes(20, 26)), "X", ""), AddResult::Added);
+  QuarantineStore store = NewRun();
+  ASSERT_EQ(store.AddToQuarantine(Plant("new.exe", RandomBytes(20, 27)), "Y", ""), AddResult::Added);
+
+  EXPECT_TRUE(store.ClearQuarantine());
+  EXPECT_TRUE(store.Entries().empty());
+  EXPECT_FALSE(Exists(IndexFile()));
+  EXPECT_TRUE(Exists(QuarantineFolder())) << "the folder stays";
+  EXPECT_TRUE(NamesIn(QuarantineFolder()).empty());
+}
+
+// An index anyone edited may name files anywhere; only the quarantine's own are touched.
+TEST_F(QuarantineStoreTest, StoredPathsOutsideTheQuarantineFolderAreNeverTouched) {
+  const std::string victim = Plant("victim.dll", RandomBytes(30, 28));
+  std::filesystem::create_directories(QuarantineFolder());
+  const std::string text = "C:\\x\\a.exe\r\n" + victim + "\r\nX\r\nt\r\n\r\n" +
+                           "C:\\x\\b.exe\r\n" + QuarantineFolder() + "\\..\\..\\files\\victim.dll\r\nX\r\nt\r\n\r\n" +
+                           "C:\\x\\c.exe\r\n" + QuarantineFolder() + "\\../../files/victim.dll\r\nX\r\nt\r\n\r\n";
+  WriteBytes(IndexFile(), Bytes(text.begin(), text.end()));
+
+  QuarantineStore store = NewRun();
+  EXPECT_EQ(store.RestoreFromQuarantine("C:\\x\\a.exe", files_ + "out\\"), RestoreResult::StoredCopyMissing);
+  EXPECT_EQ(store.RestoreFromQuarantine("C:\\x\\c.exe", files_ + "out\\"), RestoreResult::StoredCopyMissing);
+  EXPECT_TRUE(store.RemoveFromQuarantine("C:\\x\\a.exe"));
+  EXPECT_TRUE(store.ClearQuarantine());
+  EXPECT_TRUE(Exists(victim));
+}
+
+TEST_F(QuarantineStoreTest, AFileThatCannotBeReadIsNotAdded) {
+  QuarantineStore store = NewRun();
+  EXPECT_EQ(store.AddToQuarantine(files_ + "missing.exe", "X", ""), AddResult::CannotCopy);
+  const std::string locked = Plant("locked.exe", RandomBytes(20, 29));
+  HANDLE exclusive = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(store.AddToQuarantine(locked, "X", ""), AddResult::CannotCopy);
+  CloseHandle(exclusive);
+
+  EXPECT_TRUE(store.Entries().empty());
+  EXPECT_TRUE(NamesIn(QuarantineFolder()).empty()) << "no partial copy stays";
+}
+
+}  // namespace
+}  // namespace norvane
