@@ -73,7 +73,7 @@ TsVirName ParseRecordLine(const std::string& line, const std::string& root, cons
   return record;
 }
 
-ThreatRecordReader::ThreatRecordReader(DatabaseStream& stream, MarkerFolders folders, PlaceholderExpander expand)
+ThreatRecordReader::ThreatRecordReader(DatabaseStream& stream, SystemFolders folders, PlaceholderExpander expand)
     : stream_(stream), folders_(std::move(folders)), expand_(std::move(expand)) {
   stream_.position = 0;
   std::string header;

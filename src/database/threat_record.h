@@ -11,6 +11,7 @@
 #include <string>
 
 #include "database/database_stream.h"
+#include "scan/path_normalisation.h"
 
 namespace norvane {
 
@@ -31,13 +32,6 @@ using PlaceholderExpander = std::function<std::string(const std::string&)>;
 // expansion).
 TsVirName ParseRecordLine(const std::string& line, const std::string& root, const PlaceholderExpander& expand);
 
-// The folders the section markers refer to, without a trailing backslash.
-struct MarkerFolders {
-  std::string windows;
-  std::string system;
-  std::string programFiles;
-};
-
 struct ThreatRecord {
   TsVirName record;
   bool processLookup = true;  // false for lines marked "/0/"
@@ -48,7 +42,8 @@ struct ThreatRecord {
 // header. The stream's position is shared: the reader rewinds it once, when made.
 class ThreatRecordReader {
  public:
-  ThreatRecordReader(DatabaseStream& stream, MarkerFolders folders, PlaceholderExpander expand);
+  // folders: the Windows, system and Program Files folders of the markers.
+  ThreatRecordReader(DatabaseStream& stream, SystemFolders folders, PlaceholderExpander expand);
 
   // The next record, or false at the end of the database.
   bool Next(ThreatRecord& record);
@@ -61,7 +56,7 @@ class ThreatRecordReader {
   bool ApplyMarker(const char* marker, const std::string& folder, std::string& line, bool& atEnd);
 
   DatabaseStream& stream_;
-  MarkerFolders folders_;
+  SystemFolders folders_;
   PlaceholderExpander expand_;
   std::string root_;
   int lineNumber_ = 0;

@@ -26,10 +26,11 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 }
 
 std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to) {
-  if (from.empty()) return text;
+  std::size_t at = from.empty() ? std::string::npos : text.find(from);
+  if (at == std::string::npos) return text;
   std::string result;
   std::size_t start = 0;
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+  for (; at != std::string::npos; at = text.find(from, start)) {
     result.append(text, start, at - start);
     result += to;
     start = at + from.size();

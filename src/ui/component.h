@@ -10,7 +10,7 @@ class Form;
 
 enum class ComponentKind {
   Label, Button, CheckBox, GroupBox, Memo, Edit, ListView, CheckListBox, ListBox,
-  PageControl, Page, StatusBar, ProgressBar, Picture, MenuItem, Timer,
+  PageControl, Page, Panel, StatusBar, ProgressBar, Picture, MenuItem, Timer,
 };
 
 // Hint text that tells the language files to leave a component alone.

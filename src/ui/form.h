@@ -146,7 +146,8 @@ class Form : public Container {
   int nextTimerId_ = 1;
 };
 
-// A plain child window that holds controls: a page of a page control or a panel.
+// A plain child window that holds controls: a page of a page control, or a panel
+// (kind Panel) whose caption the language files may carry but which draws none.
 // It passes its children's notifications on to the form.
 class Panel : public Control, public Container {
  public:

@@ -98,7 +98,7 @@ DatabaseStream MakeDatabase(const std::vector<std::string>& lines) {
   return stream;
 }
 
-const MarkerFolders kFolders{"C:\\windows", "C:\\windows\\system32", "C:\\Program Files"};
+const SystemFolders kFolders{"C:\\windows", "C:\\windows\\system32", "C:\\Program Files"};
 
 std::vector<ThreatRecord> ReadAll(DatabaseStream& stream) {
   ThreatRecordReader reader(stream, kFolders, ExpandForTest);

@@ -1,0 +1,99 @@
+#include "scan/live_scan_machine.h"
+
+#include <windows.h>
+
+#include "scan/file_listing.h"
+#include "scan/file_presence.h"
+#include "scan/file_tests.h"
+#include "scan/path_text.h"
+
+namespace norvane {
+
+LiveScanMachine::LiveScanMachine(const FolderOverrides& overrides) : overrides_(overrides) {}
+
+ScanCaches& LiveScanMachine::Caches() {
+  if (!caches_) caches_ = std::make_unique<ScanCaches>(overrides_);
+  return *caches_;
+}
+
+void LiveScanMachine::BeginScan() {
+  caches_ = std::make_unique<ScanCaches>(overrides_);
+  runningPathsValid_ = false;
+  lastMissingFolder_.clear();
+}
+
+SystemFolders LiveScanMachine::Folders() { return Caches().folders; }
+
+std::string LiveScanMachine::ExpandPlaceholders(const std::string& text) { return Caches().placeholders.Expand(text); }
+
+// A pattern in a folder that is not there matches nothing. The folder is asked
+// once: a wildcard listing of a pattern is often followed at once by the
+// presence test of the same pattern, and the answer is taken over for that one
+// next question only.
+bool LiveScanMachine::FolderMissing(const std::string& folder) {
+  if (folder.empty() || folder.find_first_of("*?<>\"") != std::string::npos) return false;
+  const DWORD attributes = GetFileAttributesA(folder.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+bool LiveScanMachine::FilePresent(const std::string& path) {
+  std::string knownMissing;
+  knownMissing.swap(lastMissingFolder_);
+  if (HasWildcardCharacters(path)) {
+    const std::string folder = FolderOf(path);
+    if (folder == knownMissing || FolderMissing(folder)) return false;
+  }
+  return norvane::FilePresent(path);
+}
+
+bool LiveScanMachine::FolderPresent(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string LiveScanMachine::FileMd5Text(const std::string& path) { return norvane::FileMd5Text(path); }
+
+std::int32_t LiveScanMachine::FileSize(const std::string& path) { return norvane::FileSize(path); }
+
+std::string LiveScanMachine::WildcardListing(const std::string& pattern) {
+  lastMissingFolder_.clear();
+  const std::string folder = FolderOf(pattern);
+  if (FolderMissing(folder)) {
+    lastMissingFolder_ = folder;
+    return std::string();
+  }
+  return norvane::WildcardListing(pattern, pump_);
+}
+
+std::vector<FolderEntry> LiveScanMachine::ListFolder(const std::string& folder) {
+  return ListFolderEntries(folder);
+}
+
+std::string LiveScanMachine::NormalisePath(const std::string& text) { return Caches().normaliser.Normalise(text); }
+
+std::string LiveScanMachine::FindRunningProgram(const std::string& fragment) {
+  // Nearly every record asks and nearly every answer is "none": one search in
+  // the lower-cased paths of all running programs settles those at once.
+  if (!runningPathsValid_) {
+    runningPaths_.clear();
+    for (const ProcessEntry& process : Caches().processes.Entries()) runningPaths_ += ToLowerAscii(process.path) + '\n';
+    runningPathsValid_ = true;
+  }
+  if (!fragment.empty() && runningPaths_.find(ToLowerAscii(fragment)) == std::string::npos) return std::string();
+  return Caches().processes.FindRunningProgram(fragment, "");
+}
+
+void LiveScanMachine::TerminateByFileName(const std::string& fileName) {
+  runningPathsValid_ = false;
+  Caches().processes.TerminateByFileName(fileName);
+}
+
+std::string LiveScanMachine::TimeText() {
+  char buffer[128] = {};
+  const int length = GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, buffer, sizeof buffer);
+  return length > 0 ? std::string(buffer) : std::string();
+}
+
+}  // namespace norvane

@@ -1,0 +1,395 @@
+#include "scan/quick_scan.h"
+
+#include <exception>
+
+#include "app/message_texts.h"
+#include "database/threat_record.h"
+#include "reports/file_inventory.h"
+#include "scan/name_patterns.h"
+#include "scan/path_text.h"
+
+namespace norvane {
+
+namespace {
+
+// Message-text slots the scan shows.
+enum Slot {
+  kErrorTitle = 2,
+  kInfectedFile = 5,        // ": Infected file ("
+  kCannotOpenFile = 6,      // ": Cannot open file ("
+  kScanningPleaseWait = 7,  // ": Scanning, please wait..."
+  kInitializing = 9,
+  kInitializeError = 10,
+  kInfectedWith = 11,       // "Infected with "
+  kInfectedDirectory = 12,  // ": Infected directory "
+  kReportHeader1 = 13,
+  kReportHeader2 = 14,
+  kReportHeader3 = 15,
+  kChecking = 16,
+  kDangerousFilesFound = 17,
+  kClickFix = 18,
+  kYouHave = 19,
+  kAlertTitle = 21,
+  kInformationTitle = 23,
+  kComputerIsClean = 24,  // ": Your computer is clean!"
+  kCleanBox = 26,
+  kSendLogQuestion = 27,
+  kQuestionTitle = 28,
+  kScanAborted = 29,
+  kScanFinished = 30,
+};
+
+const char kLockPrefix[] = "Lock:";
+const char kPatternNamePrefix[] = "Lock:Sys32.";
+const char kFoundBoxTail[] = " dangerous files on your computer, Click on \"Fix\" button to Fix Selected Issues.";
+const char kDatabaseUnavailableLog[] = ": The threat database is missing or unreadable, nothing was scanned.";
+const char kDatabaseUnavailableBox[] =
+    "The threat database (files.dat) is missing or unreadable.\rNothing was scanned.";
+
+// Longer paths cannot be listed through the ANSI functions; the walk stops
+// there, so a folder that contains itself (a junction loop) cannot hold it.
+const std::size_t kMaxWalkPath = 260;
+
+}  // namespace
+
+// The name-pattern expansion's view of the machine and the file inventory.
+class QuickScan::Patterns : public PatternEnvironment {
+ public:
+  Patterns(ScanMachine& machine, const FileInventory& inventory, ScanSink& sink)
+      : machine_(machine), inventory_(inventory), sink_(sink) {}
+  bool FileExists(const std::string& path) override { return machine_.FilePresent(path); }
+  std::string WildcardListing(const std::string& pattern) override { return machine_.WildcardListing(pattern); }
+  std::size_t InventorySize() override { return inventory_.Size(); }
+  const std::string& InventoryLine(std::size_t index) override { return inventory_[index]; }
+  std::string ResolveInventoryLine(std::size_t index) override { return machine_.NormalisePath(inventory_[index]); }
+  void PumpMessages() override { sink_.PumpMessages(); }
+
+ private:
+  ScanMachine& machine_;
+  const FileInventory& inventory_;
+  ScanSink& sink_;
+};
+
+QuickScan::QuickScan(DatabaseStream& database, const FileInventory& inventory, ScanState& state,
+                     const MessageTexts& texts, ScanMachine& machine, ScanSink& sink)
+    : database_(database), inventory_(inventory), state_(state), texts_(texts), machine_(machine), sink_(sink) {}
+
+const std::string& QuickScan::Now() {
+  if (timeStale_) {
+    time_ = machine_.TimeText();
+    timeStale_ = false;
+  }
+  return time_;
+}
+
+void QuickScan::Log(const std::string& text) { sink_.LogLine(Now() + text); }
+
+bool QuickScan::Aborted() { return state_.abortRequested; }
+
+bool QuickScan::DatabaseHasRecords(const SystemFolders& folders) {
+  ThreatRecordReader probe(database_, folders, PlaceholderExpander());
+  ThreatRecord first;
+  return probe.Next(first);
+}
+
+ScanSummary QuickScan::Run(const QuickScanOptions& options) {
+  options_ = options;
+  rowCount_ = 0;
+  recordCount_ = 0;
+  reportHeaderWritten_ = false;
+  hitFacts_.clear();
+  timeStale_ = true;
+
+  machine_.BeginScan();
+  if (!options_.logMode) sink_.BeginScan();
+  Log(texts_[kScanningPleaseWait]);
+
+  state_.alerts.Clear();
+  state_.abortRequested = false;
+  state_.foundCount = 0;
+  state_.found = false;
+  state_.summary.Clear();
+
+  const SystemFolders folders = machine_.Folders();
+  if (!DatabaseHasRecords(folders)) return Finish(ScanOutcome::DatabaseUnavailable);
+
+  if (!options_.logMode) {
+    sink_.StatusText(texts_[kInitializing]);
+    try {
+      if (options_.prepare) options_.prepare();
+    } catch (...) {
+      sink_.StatusText(texts_[kInitializeError]);
+    }
+  }
+
+  ThreatRecordReader reader(database_, folders,
+                            [this](const std::string& text) { return machine_.ExpandPlaceholders(text); });
+  ThreatRecord record;
+  for (;;) {
+    sink_.PumpMessages();
+    if (Aborted()) break;
+    timeStale_ = true;
+    if (!reader.Next(record)) break;
+    ++recordCount_;
+    HandleRecord(record);
+  }
+  timeStale_ = true;
+  return Finish(state_.found ? ScanOutcome::ThreatsFound : ScanOutcome::Clean);
+}
+
+void QuickScan::HandleRecord(const ThreatRecord& threat) {
+  TsVirName record = threat.record;
+  const bool md5Only = record.FilePart.empty() && record.Folder.empty() && !record.Md5.empty();
+  if (!record.FilePart.empty() && !record.Folder.empty() && !EndsWith(record.Folder, "\\")) record.Folder += '\\';
+  const std::string named = record.Folder + record.FilePart;
+
+  if (record.FilePart.find("<>") != std::string::npos) {
+    std::string listing = machine_.WildcardListing(named);
+    const std::string prefix = ToLowerAscii(named.substr(0, named.find("<>")));
+    // The system also matches short names; keep only what starts as named.
+    if (prefix.empty() || ToLowerAscii(listing).find(prefix) == std::string::npos) listing.clear();
+    for (const std::string& listed : SplitPathList(listing)) {
+      sink_.PumpMessages();
+      if (Aborted()) return;
+      const std::string name = FileNameOf(listed);
+      const std::string virusName = kPatternNamePrefix + BaseNameUpToFirstDot(name);
+      std::string path = listed;
+      if (threat.processLookup) {
+        const std::string running = machine_.FindRunningProgram("\\" + name);
+        if (!running.empty() && machine_.FilePresent(running)) path = running;
+      }
+      TestPathWithPatterns(path, virusName, virusName, threat.lineNumber);
+    }
+    return;
+  }
+
+  if (record.FilePart.empty() && !record.Folder.empty() && machine_.FolderPresent(record.Folder)) {
+    HandleFolderRecord(threat);
+    return;
+  }
+
+  std::string path = named;
+  if (md5Only) {
+    // The program of the inventory with that digest.
+    path = InventoryLookup(record.Md5);
+    if (path.empty()) return;
+    if (machine_.FilePresent(path)) {
+      if (machine_.FileMd5Text(path) != record.Md5) return;
+      EndProcessesNamedLike(path);
+    }
+  } else if (threat.processLookup && !record.FilePart.empty()) {
+    const std::string running = machine_.FindRunningProgram("\\" + record.FilePart);
+    if (!running.empty() && machine_.FilePresent(running)) path = running;
+  }
+  // A folder record whose folder is missing still tests its path as a file.
+  TestPathWithPatterns(path, record.VirusName, record.VirusName, threat.lineNumber);
+}
+
+void QuickScan::HandleFolderRecord(const ThreatRecord& threat) {
+  const TsVirName& record = threat.record;
+  state_.found = true;
+  // A folder named twice by the database is reported and walked once: a
+  // second walk would only report its files as unreadable.
+  if (state_.alerts.Contains(record.Folder)) return;
+
+  TFileList alert;
+  alert.Path = record.Folder;
+  alert.VirusName = record.VirusName;
+  alert.IsFolder = true;
+  alert.DatabaseLine = threat.lineNumber;
+  alert.Row = sink_.AddRow(texts_[kInfectedWith] + record.VirusName);
+  ++rowCount_;
+  state_.alerts.Record(alert);
+  ++state_.foundCount;
+  Log(texts_[kInfectedDirectory] + record.Folder);
+
+  WalkInfectedFolder(record.Folder, record.VirusName, threat.lineNumber);
+
+  if (options_.logMode) {
+    WriteReportHeaderOnce();
+    sink_.ReportLine(texts_[kInfectedWith] + record.VirusName + " - Dir " + record.Folder);
+  }
+}
+
+void QuickScan::WalkInfectedFolder(const std::string& folder, const std::string& virusName, int line) {
+  const std::string base = EndsWith(folder, "\\") ? folder : folder + "\\";
+  if (base.size() > kMaxWalkPath) return;
+  for (const FolderEntry& entry : machine_.ListFolder(base)) {
+    const std::string path = base + entry.name;
+    if (!entry.isFolder) {
+      TFileList alert;
+      alert.Path = path;
+      alert.VirusName = virusName;
+      alert.InFolder = true;
+      alert.DatabaseLine = line;
+      if (!state_.alerts.Contains(path)) alert.Md5 = machine_.FileMd5Text(path);
+      if (state_.alerts.Record(alert)) {
+        ++state_.foundCount;
+        Log(texts_[kInfectedFile] + virusName + ") " + path);
+      } else {
+        Log(texts_[kCannotOpenFile] + path + ") " + path);
+      }
+    } else if (!entry.name.empty() && entry.name[0] != '.') {
+      TFileList alert;
+      alert.Path = path;
+      alert.VirusName = virusName;
+      alert.IsSubfolder = true;
+      alert.DatabaseLine = line;
+      state_.alerts.Record(alert);
+      WalkInfectedFolder(path, virusName, line);
+    }
+  }
+}
+
+void QuickScan::TestPathWithPatterns(const std::string& path, const std::string& virusName,
+                                     const std::string& display, int line) {
+  if (!IsRangeName(path)) {
+    TestPath(path, virusName, display, line);
+    return;
+  }
+  ExpandRange(path, [&](const RangeCandidate& candidate) {
+    if (Aborted()) return false;
+    TestPath(candidate.path, candidate.virusName, candidate.virusName, line);
+    return !Aborted();
+  });
+}
+
+void QuickScan::TestPath(const std::string& path, const std::string& virusName, const std::string& display,
+                         int line) {
+  sink_.StatusText(texts_[kChecking] + display);
+  std::string expansion;
+  if (NamePatternKindOf(FileNameOf(path)) != NamePatternKind::None) {
+    try {
+      Patterns patterns(machine_, inventory_, sink_);
+      expansion = ExpandNamePattern(path, patterns);
+    } catch (const std::exception&) {
+      expansion.clear();
+    }
+  }
+
+  struct Candidate {
+    std::string path, virusName, display;
+  };
+  std::vector<Candidate> candidates;
+  const std::vector<std::string> expanded = SplitPathList(expansion);
+  if (expanded.empty()) {
+    candidates.push_back({path, virusName, display});
+  } else {
+    for (const std::string& found : expanded) {
+      const std::string name = kPatternNamePrefix + BaseNameUpToFirstDot(FileNameOf(found));
+      candidates.push_back({found, name, name});
+    }
+  }
+
+  for (const Candidate& candidate : candidates) {
+    if (!expanded.empty()) {
+      sink_.PumpMessages();
+      if (Aborted()) return;
+    }
+    if (!machine_.FilePresent(candidate.path)) continue;
+
+    std::string shown = candidate.display;
+    if (shown.find(kLockPrefix) != std::string::npos) shown = RemoveFirst(shown, kLockPrefix);
+
+    // Hits are ended at once, before the user decides anything.
+    EndProcessesNamedLike(candidate.path);
+
+    if (!state_.summary.IsFull()) {
+      try {
+        const auto& facts = HitFacts(candidate.path);
+        state_.summary.Add(InfectedSummary::LineFor(candidate.path, candidate.virusName, facts.first, facts.second));
+      } catch (const std::exception&) {
+      }
+    }
+    state_.found = true;
+    if (state_.alerts.Contains(candidate.path)) continue;
+
+    TFileList alert;
+    alert.Path = candidate.path;
+    alert.VirusName = candidate.virusName;
+    alert.Md5 = HitFacts(candidate.path).first;
+    alert.DatabaseLine = line;
+    alert.Row = sink_.AddRow(texts_[kInfectedWith] + shown);
+    ++rowCount_;
+    state_.alerts.Record(alert);
+    ++state_.foundCount;
+    Log(texts_[kInfectedFile] + shown + ") " + candidate.path);
+    if (options_.logMode) {
+      WriteReportHeaderOnce();
+      sink_.ReportLine(texts_[kInfectedWith] + shown + " - File " + candidate.path);
+    }
+  }
+}
+
+const std::pair<std::string, std::int32_t>& QuickScan::HitFacts(const std::string& path) {
+  const std::string key = ToLowerAscii(path);
+  auto found = hitFacts_.find(key);
+  if (found == hitFacts_.end()) {
+    found = hitFacts_.emplace(key, std::make_pair(machine_.FileMd5Text(path), std::int32_t{0})).first;
+    found->second.second = machine_.FileSize(path);
+  }
+  return found->second;
+}
+
+std::string QuickScan::InventoryLookup(const std::string& text) {
+  try {
+    const std::string* line = inventory_.FirstContaining(text);
+    return line == nullptr ? std::string() : machine_.NormalisePath(*line);
+  } catch (const std::exception&) {
+    return std::string();
+  }
+}
+
+void QuickScan::EndProcessesNamedLike(const std::string& path) {
+  if (options_.reportOnly) return;
+  try {
+    machine_.TerminateByFileName(FileNameOf(path));
+  } catch (const std::exception&) {
+  }
+}
+
+void QuickScan::WriteReportHeaderOnce() {
+  if (reportHeaderWritten_) return;
+  reportHeaderWritten_ = true;
+  sink_.ReportLine("");
+  sink_.ReportLine(texts_[kReportHeader1]);
+  sink_.ReportLine(texts_[kReportHeader2]);
+  sink_.ReportLine(texts_[kReportHeader3]);
+}
+
+ScanSummary QuickScan::Finish(ScanOutcome outcome) {
+  ScanSummary summary;
+  summary.outcome = outcome;
+  summary.aborted = state_.abortRequested;
+  summary.foundCount = state_.foundCount;
+  summary.rowCount = rowCount_;
+  summary.recordCount = recordCount_;
+  summary.statusText = texts_[summary.aborted ? kScanAborted : kScanFinished];
+  if (options_.logMode) return summary;
+
+  switch (outcome) {
+    case ScanOutcome::ThreatsFound:
+      Log(": " + std::to_string(rowCount_) + texts_[kDangerousFilesFound]);
+      sink_.LogLine(texts_[kClickFix]);
+      summary.boxTitle = texts_[kAlertTitle];
+      summary.boxText = texts_[kYouHave] + std::to_string(state_.foundCount) + kFoundBoxTail;
+      break;
+    case ScanOutcome::Clean:
+      Log(texts_[kComputerIsClean]);
+      summary.boxTitle = texts_[kInformationTitle];
+      summary.boxText = texts_[kCleanBox];
+      summary.askLogUpload = state_.sendLogOffer;
+      summary.uploadTitle = texts_[kQuestionTitle];
+      summary.uploadQuestion = texts_[kSendLogQuestion];
+      break;
+    case ScanOutcome::DatabaseUnavailable:
+      Log(kDatabaseUnavailableLog);
+      summary.boxTitle = texts_[kErrorTitle];
+      summary.boxText = kDatabaseUnavailableBox;
+      break;
+  }
+  sink_.EndOfScan(summary);
+  return summary;
+}
+
+}  // namespace norvane

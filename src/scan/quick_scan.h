@@ -1,0 +1,82 @@
+// The quick scan: walks the threat database record by record, looks on the
+// machine for each record's file, folder or MD5, ends running programs that
+// belong to a hit, and collects the findings as alerts. It knows no window:
+// it asks the machine through a ScanMachine and reports through a ScanSink.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "database/database_stream.h"
+#include "scan/scan_machine.h"
+#include "scan/scan_sink.h"
+#include "scan/scan_state.h"
+
+namespace norvane {
+
+class FileInventory;
+class MessageTexts;
+struct ThreatRecord;
+
+struct QuickScanOptions {
+  // Find and list only: end no process. (The scan itself never deletes.)
+  bool reportOnly = false;
+  // Inside the full report log: no preparation, findings also go to the
+  // report log, no end-of-scan texts or boxes.
+  bool logMode = false;
+  // Refreshes the service lists and rebuilds the file inventory before the
+  // records are read; may throw, which the scan reports and carries on.
+  std::function<void()> prepare;
+};
+
+class QuickScan {
+ public:
+  QuickScan(DatabaseStream& database, const FileInventory& inventory, ScanState& state, const MessageTexts& texts,
+            ScanMachine& machine, ScanSink& sink);
+
+  ScanSummary Run(const QuickScanOptions& options);
+
+ private:
+  struct Hit;
+  class Patterns;
+
+  bool DatabaseHasRecords(const SystemFolders& folders);
+  void HandleRecord(const ThreatRecord& record);
+  void HandleFolderRecord(const ThreatRecord& record);
+  void TestPathWithPatterns(const std::string& path, const std::string& virusName, const std::string& display,
+                            int line);
+  void TestPath(const std::string& path, const std::string& virusName, const std::string& display, int line);
+  void WalkInfectedFolder(const std::string& folder, const std::string& virusName, int line);
+  std::string InventoryLookup(const std::string& text);
+  // The MD5 text and size of a hit file, taken once per scan: a file that
+  // several records name is read once.
+  const std::pair<std::string, std::int32_t>& HitFacts(const std::string& path);
+  void EndProcessesNamedLike(const std::string& path);
+  void WriteReportHeaderOnce();
+  void Log(const std::string& text);
+  const std::string& Now();
+  bool Aborted();
+  ScanSummary Finish(ScanOutcome outcome);
+
+  DatabaseStream& database_;
+  const FileInventory& inventory_;
+  ScanState& state_;
+  const MessageTexts& texts_;
+  ScanMachine& machine_;
+  ScanSink& sink_;
+
+  QuickScanOptions options_;
+  int rowCount_ = 0;
+  int recordCount_ = 0;
+  bool reportHeaderWritten_ = false;
+  std::unordered_map<std::string, std::pair<std::string, std::int32_t>> hitFacts_;
+  // The time of a record is taken when the first line of that record needs it:
+  // asking the system at every record costs more than a missing-file test.
+  bool timeStale_ = true;
+  std::string time_;
+};
+
+}  // namespace norvane

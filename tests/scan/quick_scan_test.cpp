@@ -1,0 +1,449 @@
+// The quick scan against a planted machine state under Wine: at least one
+// database record of every kind, real files and folders, and helper processes
+// running under threat names.
+#include "scan/quick_scan.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/message_texts.h"
+#include "database/data_file.h"
+#include "planted_machine.h"
+#include "reports/file_inventory.h"
+#include "reports/inventory_builder.h"
+#include "scan/file_listing.h"
+#include "scan/file_tests.h"
+#include "scan/path_text.h"
+#include "scan/system_folders.h"
+#include "scan_test_support.h"
+
+namespace norvane {
+namespace {
+
+struct ExpectedAlert {
+  std::string kind;
+  std::string name;
+  std::string path;
+  std::string md5;
+  int line = 0;
+  int row = -1;
+};
+
+std::string Display(const std::string& name) { return RemoveFirst(name, "Lock:"); }
+
+std::vector<ExpectedAlert> AlertsOf(const AlertList& alerts) {
+  std::vector<ExpectedAlert> out;
+  for (const TFileList& alert : alerts.Items()) {
+    out.push_back({AlertKindText(alert), alert.VirusName, alert.Path, alert.Md5, alert.DatabaseLine, alert.Row});
+  }
+  return out;
+}
+
+void ExpectSameAlerts(const std::vector<ExpectedAlert>& got, const std::vector<ExpectedAlert>& expected) {
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE("alert " + std::to_string(i) + ": " + expected[i].path);
+    EXPECT_EQ(got[i].kind, expected[i].kind);
+    EXPECT_EQ(got[i].name, expected[i].name);
+    EXPECT_EQ(got[i].path, expected[i].path);
+    EXPECT_EQ(got[i].md5, expected[i].md5);
+    EXPECT_EQ(got[i].line, expected[i].line);
+    EXPECT_EQ(got[i].row, expected[i].row);
+  }
+}
+
+class QuickScanTest : public ::testing::Test {
+ protected:
+  QuickScanTest() : planted_("nvq"), machine_(overrides_), inventory_(CompareAsSystemIgnoringCase) {
+    texts_.AssignDefaults();
+  }
+
+  ScanSummary Scan(DatabaseStream& database, bool reportOnly = false, bool logMode = false) {
+    QuickScanOptions options;
+    options.reportOnly = reportOnly;
+    options.logMode = logMode;
+    options.prepare = [this] {
+      ProcessInventorySource processes(machine_.Processes());
+      BuildFileInventory(inventory_, {&processes});
+    };
+    return QuickScan(database, inventory_, state_, texts_, machine_, sink_).Run(options);
+  }
+
+  // "%%WinTemp%%\nvq\" as the scan expands it.
+  std::string Here() const { return planted_.Root(); }
+
+  PlantedMachine planted_;
+  FolderOverrides overrides_;
+  FixedClockMachine machine_;
+  FileInventory inventory_;
+  ScanState state_;
+  MessageTexts texts_;
+  RecordingSink sink_;
+};
+
+// One record of every kind, each with a planted hit, plus a miss and a
+// repeated hit.
+class EveryKindTest : public QuickScanTest {
+ protected:
+  void SetUp() override {
+    const std::string plain = planted_.Plant("plain.exe");
+    const std::string noLookup = planted_.Plant("nolookup.dll");
+    planted_.Plant("infected\\a.txt", "first file in the folder");
+    planted_.Plant("infected\\sub\\c.txt", "a file in a subfolder");
+    planted_.Plant("infected\\.hidden\\d.txt", "a dot folder is left out");
+    const std::string wild = planted_.Plant("wild\\dropa.exe");
+    planted_.Plant("wild\\other.exe");
+    const std::string range = planted_.Plant("rngb.exe");
+    const std::string digits = planted_.Plant("svc20481.exe");
+    planted_.Plant("svcq.exe");
+    helpPid_ = planted_.StartProgram("run\\nvqhelp.exe");
+    twinPid_ = planted_.StartProgram("twin\\nvqsvchosta.exe");
+    const std::string imitated = planted_.Plant("twin\\nvqsvchost.exe");
+    md5Pid_ = planted_.StartProgram("md5\\nvqmd5.exe");
+    runnerPid_ = planted_.StartProgram("elsewhere\\nvqrunner.exe");
+    const std::string marker = planted_.PlantAt(WindowsFolder() + "\\Temp\\nvq_marker.exe");
+    const std::string system = planted_.PlantAt(SystemFolder() + "\\nvq_sys.dll");
+    const std::string md5Program = Here() + "md5\\nvqmd5.exe";
+
+    lines_ = {
+        "[Start]",                                                // 2
+        "[Trojan.Plain]:%%WinTemp%%\\nvq\\plain.exe",             // 3
+        "/0/[Trojan.NoLookup]:%%wt%%\\nvq\\nolookup.dll",         // 4
+        "[Trojan.Absent]:%%WinTemp%%\\nvq\\absent.exe",           // 5
+        "[Trojan.Again]:%%WinTemp%%\\nvq\\PLAIN.EXE",             // 6
+        "[Worm.Folder]:%%WinTemp%%\\nvq\\infected\\\\",           // 7
+        "[Spy.Wild]:%%WinTemp%%\\nvq\\wild\\drop<>.exe",          // 8
+        "[Trojan.Range]:%%WinTemp%%\\nvq\\rng??a?d?.exe",         // 9
+        "[Trojan.Digits]:%%WinTemp%%\\nvq\\svc&0123456789!.exe",  // 10
+        "[Trojan.Frag]:%%WinTemp%%\\nvq\\run\\nvq?lp?.exe",       // 11
+        "[Trojan.Twin]:%%WinTemp%%\\nvq\\randomA",                // 12
+        "/" + FileMd5Text(md5Program) + "/[Spy.Md5]::",           // 13
+        "[Win32Root]\\Temp",                                      // 14
+        "[Trojan.Runner]:nvqrunner.exe",                          // 15
+        "[Worm.Marker]:nvq_marker.exe",                           // 16
+        "[System32Root]",                                         // 17
+        ":nvq_sys.dll",                                           // 18
+    };
+
+    const auto file = [](const std::string& name, const std::string& path, int line) {
+      return ExpectedAlert{"file", name, path, FileMd5Text(path), line};
+    };
+    expected_ = {file("Trojan.Plain", plain, 3), file("Trojan.NoLookup", noLookup, 4)};
+    expected_.push_back({"folder", "Worm.Folder", Here() + "infected", "", 7});
+    ExpectWalk(Here() + "infected\\");
+    expected_.push_back(file("Lock:Sys32.dropa", wild, 8));
+    expected_.push_back(file("Sys32.rngb", range, 9));
+    expected_.push_back(file("Lock:Sys32.svc20481", digits, 10));
+    // Found through the inventory: path normalisation gives lower case.
+    expected_.push_back(file("Lock:Sys32.nvqhelp", ToLowerAscii(Here() + "run\\nvqhelp.exe"), 11));
+    expected_.push_back(file("Lock:Sys32.nvqsvchosta", ToLowerAscii(Here() + "twin\\nvqsvchosta.exe"), 12));
+    expected_.push_back(file("Lock:Sys32.nvqsvchost", ToLowerAscii(imitated), 12));
+    expected_.push_back(file("Spy.Md5", ToLowerAscii(md5Program), 13));
+    // Found running elsewhere: the path as the process snapshot reports it.
+    expected_.push_back(file("Trojan.Runner", PlantedMachine::SnapshotPath(runnerPid_), 15));
+    expected_.push_back(file("Worm.Marker", marker, 16));
+    expected_.push_back(file("Sys32.nvq_sys", system, 18));
+
+    int row = 0;
+    for (ExpectedAlert& alert : expected_) {
+      if (alert.kind == "file" || alert.kind == "folder") alert.row = row++;
+    }
+  }
+
+  // The infected-folder walk in the order the file system lists entries.
+  void ExpectWalk(const std::string& folder) {
+    for (const FolderEntry& entry : ListFolderEntries(folder)) {
+      const std::string path = folder + entry.name;
+      if (!entry.isFolder) {
+        expected_.push_back({"infolder", "Worm.Folder", path, FileMd5Text(path), 7});
+      } else if (entry.name[0] != '.') {
+        expected_.push_back({"subfolder", "Worm.Folder", path, "", 7});
+        ExpectWalk(path + "\\");
+      }
+    }
+  }
+
+  std::vector<std::string> ExpectedLog() const {
+    std::vector<std::string> log = {"12:00:00: Scanning, please wait..."};
+    for (const ExpectedAlert& alert : expected_) {
+      if (alert.kind == "folder") log.push_back("12:00:00: Infected directory " + alert.path);
+      if (alert.kind == "file" || alert.kind == "infolder") {
+        log.push_back("12:00:00: Infected file (" + Display(alert.name) + ") " + alert.path);
+      }
+    }
+    log.push_back("12:00:00: 13 Dangerous files have been found on your computer.");
+    log.push_back("Click on \"Fix\" button to fix selected tasks.");
+    return log;
+  }
+
+  std::vector<std::string> ExpectedRows() const {
+    std::vector<std::string> rows;
+    for (const ExpectedAlert& alert : expected_) {
+      if (alert.row >= 0) rows.push_back("Infected with " + Display(alert.name));
+    }
+    return rows;
+  }
+
+  std::vector<std::string> lines_;
+  std::vector<ExpectedAlert> expected_;
+  DWORD helpPid_ = 0, twinPid_ = 0, md5Pid_ = 0, runnerPid_ = 0;
+};
+
+TEST_F(EveryKindTest, FindsEveryKindAndEndsRunningThreats) {
+  DatabaseStream database = DatabaseOf(lines_);
+  const ScanSummary summary = Scan(database);
+
+  ExpectSameAlerts(AlertsOf(state_.alerts), expected_);
+  EXPECT_EQ(sink_.rows, ExpectedRows());
+  EXPECT_EQ(sink_.log, ExpectedLog());
+
+  EXPECT_EQ(summary.outcome, ScanOutcome::ThreatsFound);
+  EXPECT_FALSE(summary.aborted);
+  EXPECT_EQ(summary.recordCount, 14);
+  EXPECT_EQ(summary.rowCount, 13);
+  EXPECT_EQ(summary.foundCount, 15);  // 13 rows and the two files inside the folder
+  EXPECT_EQ(state_.foundCount, 15);
+  EXPECT_EQ(sink_.ends, 1);
+  EXPECT_EQ(sink_.ended.boxTitle, "Alert");
+  EXPECT_EQ(sink_.ended.boxText,
+            "You have 15 dangerous files on your computer, Click on \"Fix\" button to Fix Selected Issues.");
+  EXPECT_EQ(sink_.ended.statusText, "Scan process finished.");
+  EXPECT_FALSE(sink_.ended.askLogUpload);
+
+  ASSERT_FALSE(sink_.statuses.empty());
+  EXPECT_EQ(sink_.statuses.front(), "Initialize some settings, please wait...");
+  EXPECT_EQ(sink_.statuses.back(), "Checking Sys32.nvq_sys");
+
+  // One summary line per hit file; the repeated hit adds nothing.
+  EXPECT_EQ(state_.summary.Lines().size(), 13u);
+  const std::string plainLine = InfectedSummary::LineFor(expected_[0].path, "Trojan.Plain", expected_[0].md5, 64);
+  EXPECT_NE(std::find(state_.summary.Lines().begin(), state_.summary.Lines().end(), plainLine),
+            state_.summary.Lines().end());
+
+  // Every helper running under a threat's name was ended by the hit.
+  for (DWORD pid : {helpPid_, twinPid_, md5Pid_, runnerPid_}) EXPECT_TRUE(planted_.HasEnded(pid)) << pid;
+}
+
+TEST_F(EveryKindTest, ReportOnlyFindsTheSameAndEndsNothing) {
+  DatabaseStream database = DatabaseOf(lines_);
+  const ScanSummary summary = Scan(database, /*reportOnly=*/true);
+
+  ExpectSameAlerts(AlertsOf(state_.alerts), expected_);
+  EXPECT_EQ(sink_.rows, ExpectedRows());
+  EXPECT_EQ(summary.outcome, ScanOutcome::ThreatsFound);
+  for (DWORD pid : {helpPid_, twinPid_, md5Pid_, runnerPid_}) EXPECT_FALSE(planted_.HasEnded(pid, 0)) << pid;
+}
+
+TEST_F(EveryKindTest, LogModeWritesFindingsToTheReportAndSkipsTheEnd) {
+  inventory_.Clear();
+  {
+    ProcessInventorySource processes(machine_.Processes());
+    BuildFileInventory(inventory_, {&processes});
+  }
+  DatabaseStream database = DatabaseOf(lines_);
+  Scan(database, /*reportOnly=*/true, /*logMode=*/true);
+
+  EXPECT_EQ(sink_.begins, 0);
+  EXPECT_EQ(sink_.ends, 0);
+  std::vector<std::string> report = {"", "You have some viruses in your computer.",
+                                     "Please Scan your computer with Norvane Pro to remove discovered viruses.",
+                                     "Virus list:"};
+  for (const ExpectedAlert& alert : expected_) {
+    if (alert.kind == "file") report.push_back("Infected with " + Display(alert.name) + " - File " + alert.path);
+    if (alert.kind == "folder") report.push_back("Infected with " + alert.name + " - Dir " + alert.path);
+  }
+  EXPECT_EQ(sink_.report, report);
+  EXPECT_EQ(sink_.log.back(), "12:00:00: Infected file (Sys32.nvq_sys) " + expected_.back().path);
+}
+
+// Runs nvscan.exe as a child with its output in files; answers the exit code.
+int RunNvscan(const std::string& arguments, std::string& out, std::string& err, const std::string& scratch) {
+  // Wine's helper processes may inherit the handles and hold the files open
+  // after the child has ended: every run gets files of its own.
+  static int run = 0;
+  ++run;
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  const std::string outPath = scratch + "nvscan" + std::to_string(run) + ".out";
+  const std::string errPath = scratch + "nvscan" + std::to_string(run) + ".err";
+  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE outFile = CreateFileA(outPath.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
+  HANDLE errFile = CreateFileA(errPath.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
+  if (outFile == INVALID_HANDLE_VALUE || errFile == INVALID_HANDLE_VALUE) return 98;
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = outFile;
+  startup.hStdError = errFile;
+  const std::string program = TestProgramFolder() + "nvscan.exe";
+  std::string commandLine = "\"" + program + "\" " + arguments;
+  PROCESS_INFORMATION info = {};
+  DWORD code = 99;
+  if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                     &startup, &info)) {
+    WaitForSingleObject(info.hProcess, 120000);
+    GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
+  CloseHandle(outFile);
+  CloseHandle(errFile);
+  out = ReadWholeFile(outPath);
+  err = ReadWholeFile(errPath);
+  return static_cast<int>(code);
+}
+
+std::string WriteDatabaseFile(const std::string& path, const std::vector<std::string>& lines) {
+  const std::string text = DatabaseText(lines);
+  const std::vector<std::uint8_t> image = EncodePlainDataFile(std::vector<std::uint8_t>(text.begin(), text.end()));
+  WriteWholeFile(path, std::string(image.begin(), image.end()));
+  return path;
+}
+
+TEST_F(EveryKindTest, NvscanPrintsTheSameAlertsAsTabSeparatedLines) {
+  planted_.MakeFolder("scratch");
+  const std::string db = WriteDatabaseFile(Here() + "scratch\\files.dat", lines_);
+  std::string out, err;
+  ASSERT_EQ(RunNvscan("--db \"" + db + "\" --report-only --format tsv", out, err, Here() + "scratch\\"), 1) << err;
+
+  std::string expected;
+  for (const ExpectedAlert& alert : expected_) {
+    expected += alert.kind + "\t" + alert.name + "\t" + alert.path + "\t" + alert.md5 + "\t" +
+                std::to_string(alert.line) + "\r\n";
+  }
+  EXPECT_EQ(out, expected);
+  EXPECT_EQ(err, "");
+  for (DWORD pid : {helpPid_, twinPid_, md5Pid_, runnerPid_}) EXPECT_FALSE(planted_.HasEnded(pid, 0)) << pid;
+}
+
+TEST_F(EveryKindTest, NvscanEndsRunningThreatsUnlessReportOnly) {
+  planted_.MakeFolder("scratch");
+  const std::string db = WriteDatabaseFile(Here() + "scratch\\files.dat", lines_);
+  std::string out, err;
+  ASSERT_EQ(RunNvscan("--db \"" + db + "\"", out, err, Here() + "scratch\\"), 1) << err;
+  EXPECT_NE(out.find("Found " + std::to_string(expected_.size()) + " alerts"), std::string::npos) << out;
+  EXPECT_NE(out.find("Scan log:"), std::string::npos);
+  for (DWORD pid : {helpPid_, twinPid_, md5Pid_, runnerPid_}) EXPECT_TRUE(planted_.HasEnded(pid)) << pid;
+}
+
+TEST_F(QuickScanTest, NvscanExitCodes) {
+  const std::string scratch = planted_.MakeFolder("scratch") + "\\";
+  std::string out, err;
+
+  const std::string clean = WriteDatabaseFile(scratch + "clean.dat", {"[Start]", "[X]:%%WinTemp%%\\nvq\\none.exe"});
+  EXPECT_EQ(RunNvscan("--db \"" + clean + "\" --format tsv", out, err, scratch), 0) << err;
+  EXPECT_EQ(out, "");
+
+  const std::string empty = WriteDatabaseFile(scratch + "empty.dat", {});
+  EXPECT_EQ(RunNvscan("--db \"" + empty + "\"", out, err, scratch), 2);
+  EXPECT_NE(err.find("holds no record"), std::string::npos) << err;
+  EXPECT_EQ(out.find("clean"), std::string::npos) << out;
+
+  EXPECT_EQ(RunNvscan("--db \"" + scratch + "missing.dat\"", out, err, scratch), 2);
+  EXPECT_NE(err.find("cannot read the threat database"), std::string::npos) << err;
+
+  EXPECT_EQ(RunNvscan("--format xml", out, err, scratch), 2);
+  EXPECT_NE(err.find("usage: nvscan"), std::string::npos) << err;
+}
+
+TEST_F(QuickScanTest, FolderRecordCountsTheFolderAndItsFilesButNotSubfolders) {
+  planted_.Plant("box\\one.bin");
+  planted_.Plant("box\\two.bin");
+  planted_.Plant("box\\inner\\three.bin");
+  planted_.MakeFolder("box\\empty");
+  DatabaseStream database = DatabaseOf({"[Start]", "[Worm.Box]:%%WinTemp%%\\nvq\\box\\\\",
+                                        "[Worm.Box2]:%%WinTemp%%\\nvq\\box\\\\"});
+  const ScanSummary summary = Scan(database);
+
+  EXPECT_EQ(summary.foundCount, 4);  // the folder and its three files
+  EXPECT_EQ(summary.rowCount, 1);    // named twice, reported once
+  EXPECT_EQ(sink_.rows, (std::vector<std::string>{"Infected with Worm.Box"}));
+  EXPECT_EQ(state_.alerts.Size(), 6u);  // the folder, three files, two subfolders
+  for (const std::string& line : sink_.log) EXPECT_EQ(line.find("Cannot open file"), std::string::npos) << line;
+  EXPECT_EQ(sink_.log[sink_.log.size() - 2], "12:00:00: 1 Dangerous files have been found on your computer.");
+}
+
+TEST_F(QuickScanTest, FileAlreadyFoundIsReportedAsUnreadableInsideAFolder) {
+  const std::string first = planted_.Plant("box\\one.bin");
+  DatabaseStream database =
+      DatabaseOf({"[Start]", "[Trojan.One]:%%WinTemp%%\\nvq\\box\\one.bin", "[Worm.Box]:%%WinTemp%%\\nvq\\box\\\\"});
+  Scan(database);
+  EXPECT_EQ(state_.foundCount, 2);
+  EXPECT_NE(std::find(sink_.log.begin(), sink_.log.end(),
+                      "12:00:00: Cannot open file (" + first + ") " + first),
+            sink_.log.end());
+}
+
+TEST_F(QuickScanTest, SummaryHoldsSixteenLinesWhileEveryHitIsAlerted) {
+  for (int i = 1; i <= 19; ++i) planted_.Plant("many" + std::to_string(i) + ".exe");
+  DatabaseStream database = DatabaseOf({"[Start]", "[Trojan.Many]:%%WinTemp%%\\nvq\\many??1?20?.exe"});
+  const ScanSummary summary = Scan(database, /*reportOnly=*/true);
+  EXPECT_EQ(state_.alerts.Size(), 19u);
+  EXPECT_EQ(summary.rowCount, 19);
+  EXPECT_EQ(state_.summary.Lines().size(), 16u);
+  EXPECT_EQ(sink_.rows.back(), "Infected with Sys32.many19");
+}
+
+TEST_F(QuickScanTest, CleanScan) {
+  state_.sendLogOffer = true;
+  DatabaseStream database = DatabaseOf({"[Start]", "[Trojan.None]:%%WinTemp%%\\nvq\\none.exe",
+                                        "[Worm.None]:%%WinTemp%%\\nvq\\nofolder\\\\"});
+  const ScanSummary summary = Scan(database);
+  EXPECT_EQ(summary.outcome, ScanOutcome::Clean);
+  EXPECT_EQ(summary.recordCount, 2);
+  EXPECT_TRUE(sink_.rows.empty());
+  EXPECT_EQ(sink_.log, (std::vector<std::string>{"12:00:00: Scanning, please wait...",
+                                                 "12:00:00: Your computer is clean!"}));
+  EXPECT_EQ(sink_.ended.boxTitle, "Information");
+  EXPECT_EQ(sink_.ended.boxText, "Your computer is clean from this kind of viruses!");
+  EXPECT_TRUE(sink_.ended.askLogUpload);
+  EXPECT_EQ(sink_.ended.uploadQuestion, "Do you wish to send us your log file for analyze and statistics?");
+  EXPECT_EQ(sink_.ended.statusText, "Scan process finished.");
+}
+
+TEST_F(QuickScanTest, DatabaseWithoutRecordsIsNeverClean) {
+  for (const std::vector<std::string>& lines :
+       {std::vector<std::string>{}, std::vector<std::string>{"[Start]"}}) {
+    DatabaseStream database = DatabaseOf(lines);
+    const ScanSummary summary = Scan(database);
+    EXPECT_EQ(summary.outcome, ScanOutcome::DatabaseUnavailable);
+    EXPECT_EQ(sink_.ended.boxTitle, "Error");
+    EXPECT_NE(sink_.ended.boxText.find("missing or unreadable"), std::string::npos);
+    for (const std::string& line : sink_.log) EXPECT_EQ(line.find("clean"), std::string::npos) << line;
+    sink_ = RecordingSink();
+  }
+  DatabaseStream unloaded;  // a database file that failed to load
+  EXPECT_EQ(Scan(unloaded).outcome, ScanOutcome::DatabaseUnavailable);
+}
+
+TEST_F(QuickScanTest, AbortKeepsTheFindingsSoFar) {
+  planted_.Plant("first.exe");
+  planted_.Plant("second.exe");
+  DatabaseStream database = DatabaseOf({"[Start]", "[A]:%%WinTemp%%\\nvq\\first.exe",
+                                        "[B]:%%WinTemp%%\\nvq\\second.exe"});
+  sink_.onPump = [this] {
+    if (!state_.alerts.Empty()) state_.abortRequested = true;
+  };
+  const ScanSummary summary = Scan(database);
+  EXPECT_TRUE(summary.aborted);
+  EXPECT_EQ(summary.recordCount, 1);
+  EXPECT_EQ(state_.alerts.Size(), 1u);
+  EXPECT_EQ(sink_.rows, (std::vector<std::string>{"Infected with A"}));
+  EXPECT_EQ(sink_.ended.statusText, "Scan process aborted.");
+  EXPECT_EQ(sink_.ended.outcome, ScanOutcome::ThreatsFound);
+}
+
+TEST_F(QuickScanTest, MissingFolderRecordStillTestsItsPathAsAFile) {
+  const std::string file = planted_.Plant("notafolder");
+  DatabaseStream database = DatabaseOf({"[Start]", "[Worm.Odd]:%%WinTemp%%\\nvq\\notafolder\\\\"});
+  Scan(database, /*reportOnly=*/true);
+  ASSERT_EQ(state_.alerts.Size(), 1u);
+  EXPECT_EQ(state_.alerts.Items()[0].Path, file);
+  EXPECT_FALSE(state_.alerts.Items()[0].IsFolder);
+}
+
+}  // namespace
+}  // namespace norvane

@@ -1,0 +1,80 @@
+// nvscan: the quick scan from the command line. Loads the threat database
+// ("files.dat" beside nvscan.exe unless --db names another), scans this
+// machine and prints the alerts.
+//
+// Exit codes: 0 nothing found, 1 alerts recorded, 2 an error (bad arguments,
+// a database that is missing, unreadable or holds no record).
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "app/message_texts.h"
+#include "database/data_file.h"
+#include "locations/folder_kind.h"
+#include "nvscan_arguments.h"
+#include "nvscan_output.h"
+#include "platform/program_folder.h"
+#include "reports/inventory_builder.h"
+#include "scan/live_scan_machine.h"
+#include "scan/quick_scan.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "nvscan: %s\n", message.c_str());
+  return 2;
+}
+
+int Run(int argc, char** argv) {
+  using namespace norvane;
+  NvscanArguments arguments;
+  std::string error;
+  if (!ParseNvscanArguments(argc, argv, arguments, error)) return Fail(error + "\n" + kNvscanUsage);
+
+  const std::string databasePath =
+      arguments.database.empty() ? ProgramFolder() + "files.dat" : arguments.database;
+  DatabaseStream database;
+  try {
+    LoadDataFile(database, databasePath);
+  } catch (const std::exception& e) {
+    return Fail("cannot read the threat database: " + std::string(e.what()));
+  }
+
+  MessageTexts texts;
+  texts.AssignDefaults();
+  FolderOverrides overrides;
+  LiveScanMachine machine(overrides);
+  FileInventory inventory(CompareAsSystemIgnoringCase);
+  ScanState state;
+  ConsoleScanSink sink;
+
+  QuickScanOptions options;
+  options.reportOnly = arguments.reportOnly;
+  options.prepare = [&] {
+    ProcessInventorySource processes(machine.Processes());
+    BuildFileInventory(inventory, {&processes});
+  };
+  const ScanSummary summary = QuickScan(database, inventory, state, texts, machine, sink).Run(options);
+  if (summary.outcome == ScanOutcome::DatabaseUnavailable) {
+    return Fail("the threat database " + databasePath + " holds no record (missing or unreadable); nothing was scanned");
+  }
+
+  const std::string out = arguments.format == NvscanFormat::Tsv
+                              ? AlertsAsTsv(state.alerts.Items())
+                              : AlertsAsText(state.alerts.Items(), summary, sink.log);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+  return state.alerts.Empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  } catch (...) {
+    return Fail("unexpected failure");
+  }
+}

@@ -1,0 +1,53 @@
+#include "nvscan_output.h"
+
+namespace norvane {
+
+namespace {
+
+std::string Field(const std::string& text) {
+  std::string field = text;
+  for (char& c : field) {
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  }
+  return field;
+}
+
+}  // namespace
+
+std::string AlertsAsTsv(const std::vector<TFileList>& alerts) {
+  std::string out;
+  for (const TFileList& alert : alerts) {
+    out += std::string(AlertKindText(alert)) + "\t" + Field(alert.VirusName) + "\t" + Field(alert.Path) + "\t" +
+           Field(alert.Md5) + "\t" + std::to_string(alert.DatabaseLine) + "\n";
+  }
+  return out;
+}
+
+std::string AlertsAsText(const std::vector<TFileList>& alerts, const ScanSummary& summary,
+                         const std::vector<std::string>& log) {
+  std::string out;
+  if (alerts.empty()) {
+    out += "No threats found (" + std::to_string(summary.recordCount) + " database records checked).\n";
+  } else {
+    out += "Found " + std::to_string(alerts.size()) + " alerts (" + std::to_string(summary.recordCount) +
+           " database records checked):\n";
+    for (const TFileList& alert : alerts) {
+      out += "  " + std::string(AlertKindText(alert)) + ": " + alert.Path + "\n";
+      out += "    threat " + alert.VirusName;
+      if (!alert.Md5.empty()) out += ", MD5 " + alert.Md5;
+      out += ", database line " + std::to_string(alert.DatabaseLine) + "\n";
+    }
+  }
+  if (!summary.boxText.empty()) {
+    std::string box = summary.boxText;
+    for (char& c : box) {
+      if (c == '\r') c = ' ';
+    }
+    out += box + "\n";
+  }
+  out += "\nScan log:\n";
+  for (const std::string& line : log) out += line + "\n";
+  return out;
+}
+
+}  // namespace norvane

@@ -1,0 +1,34 @@
+// What nvscan prints: the alerts as tab-separated lines or as readable text,
+// and the scan log it collected through its sink.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "scan/alert_list.h"
+#include "scan/scan_sink.h"
+
+namespace norvane {
+
+// Collects the scan log; a console has no rows, status bar or boxes.
+class ConsoleScanSink : public ScanSink {
+ public:
+  void LogLine(const std::string& line) override { log.push_back(line); }
+  void StatusText(const std::string&) override {}
+  int AddRow(const std::string&) override { return rows++; }
+  void EndOfScan(const ScanSummary& finished) override { summary = finished; }
+
+  std::vector<std::string> log;
+  int rows = 0;
+  ScanSummary summary;
+};
+
+// kind, VirusName, Path, MD5 text (empty for folders), database line; one
+// alert per line. Tabs and line breaks inside a field become spaces, so every
+// line keeps its five fields.
+std::string AlertsAsTsv(const std::vector<TFileList>& alerts);
+
+std::string AlertsAsText(const std::vector<TFileList>& alerts, const ScanSummary& summary,
+                         const std::vector<std::string>& log);
+
+}  // namespace norvane
