@@ -62,4 +62,29 @@ std::vector<FolderEntry> ListFolderEntries(const std::string& folder) {
   return entries;
 }
 
+std::optional<std::vector<std::string>> SystemFolderLister::NamesStartingWith(const std::string& folder,
+                                                                            char first) {
+  const std::string pattern = folder + first + "*";
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA entry;
+  const UniqueFindHandle find(FindFirstFileA(pattern.c_str(), &entry));
+  if (!find) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_NO_MORE_FILES) return names;
+    return std::nullopt;
+  }
+  // Only a listing the system ended itself is complete; any other end (an
+  // error, or a name reported twice) leaves the answer to the exact test.
+  std::unordered_set<std::string> seen;
+  for (;;) {
+    if (!seen.insert(entry.cFileName).second) return std::nullopt;
+    names.emplace_back(entry.cFileName);
+    if (entry.cAlternateFileName[0] != '\0') names.emplace_back(entry.cAlternateFileName);
+    if (!FindNextFileA(find.Get(), &entry)) {
+      if (GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
+      return names;
+    }
+  }
+}
+
 }  // namespace norvane

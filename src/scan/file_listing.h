@@ -4,8 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "scan/listing_presence.h"
 
 namespace norvane {
 
@@ -26,5 +29,12 @@ struct FolderEntry {
   bool isFolder = false;
 };
 std::vector<FolderEntry> ListFolderEntries(const std::string& folder);
+
+// The system's answer for ListingFilePresence: one find-first query for
+// folder + first + "*", long and short names of every entry.
+class SystemFolderLister : public FolderLister {
+ public:
+  std::optional<std::vector<std::string>> NamesStartingWith(const std::string& folder, char first) override;
+};
 
 }  // namespace norvane

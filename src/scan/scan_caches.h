@@ -11,12 +11,16 @@
 //   caches.processes.TerminateByFileName(name)
 //
 // The presence test itself is not remembered: a hit is tested again before it
-// is reported. Only path normalisation keeps its answers, because the pattern
-// search repeats it over the same inventory lines for every pattern record.
+// is reported. Path normalisation keeps its answers, because the pattern
+// search repeats it over the same inventory lines for every pattern record,
+// and it tests the many prefixes of a line against folder listings
+// (ListingFilePresence) rather than one query each.
 #pragma once
 
 #include "locations/folder_resolver.h"
+#include "scan/file_listing.h"
 #include "scan/file_tests.h"
+#include "scan/listing_presence.h"
 #include "scan/path_normalisation.h"
 #include "scan/process_snapshot_cache.h"
 #include "scan/system_folders.h"
@@ -25,8 +29,8 @@ namespace norvane {
 
 struct ScanCaches {
   explicit ScanCaches(const FolderOverrides& overrides)
-      : folders(QuerySystemFolders()), placeholders(overrides), normaliser(folders, presence),
-        processes(presence) {}
+      : folders(QuerySystemFolders()), placeholders(overrides), listedPresence(lister, presence),
+        normaliser(folders, listedPresence), processes(presence) {}
 
   ScanCaches(const ScanCaches&) = delete;
   ScanCaches& operator=(const ScanCaches&) = delete;
@@ -34,6 +38,8 @@ struct ScanCaches {
   const SystemFolders folders;
   FolderResolver placeholders;
   SystemFilePresence presence;
+  SystemFolderLister lister;
+  ListingFilePresence listedPresence;
   PathNormaliser normaliser;
   ProcessSnapshotCache processes;
 };
