@@ -46,6 +46,18 @@ int DesktopInteraction::Message(HWND owner, const std::string& text, const std::
 }
 
 bool DesktopInteraction::Launch(HWND owner, const ShellLaunch& launch) {
+  if (launch.verb == "properties") {
+    // The properties sheet is a verb of the shell's item menu, which only
+    // ShellExecuteEx with SEE_MASK_INVOKEIDLIST reaches.
+    SHELLEXECUTEINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_INVOKEIDLIST;
+    info.hwnd = owner;
+    info.lpVerb = "properties";
+    info.lpFile = launch.file.c_str();
+    info.nShow = launch.show;
+    return ShellExecuteExA(&info) != FALSE;
+  }
   const HINSTANCE result = ShellExecuteA(owner, launch.verb.empty() ? nullptr : launch.verb.c_str(),
                                          launch.file.c_str(),
                                          launch.parameters.empty() ? nullptr : launch.parameters.c_str(),
