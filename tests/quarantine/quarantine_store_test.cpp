@@ -34,6 +34,11 @@ Bytes RandomBytes(std::size_t size, unsigned seed) {
 
 std::string Md5Text(const Bytes& bytes) { return Md5TextOf(bytes.data(), bytes.size()); }
 
+std::string Upper(std::string text) {
+  for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::vector<std::string> NamesIn(const std::string& folder) {
@@ -192,8 +197,7 @@ TEST_F(QuarantineStoreTest, AddingTheSamePathTwiceCopiesNothingTheSecondTime) {
   QuarantineStore store = NewRun();
   ASSERT_EQ(store.AddToQuarantine(source, "A", ""), AddResult::Added);
 
-  std::string otherCase = source;
-  for (auto& c : otherCase) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string otherCase = Upper(source);
   EXPECT_EQ(store.AddToQuarantine(otherCase, "B", ""), AddResult::AlreadyInQuarantine);
   EXPECT_TRUE(store.IsInQuarantine(otherCase));
   // A later run knows it too, without anyone loading the index for it.
@@ -324,6 +328,48 @@ TEST_F(QuarantineStoreTest, TamperedCopyIsRefusedAndLeftAsItWas) {
   EXPECT_EQ(ReadBytes(stored), copy);
   EXPECT_TRUE(store.IsInQuarantine(source));
   EXPECT_TRUE(NamesIn(files_).empty()) << "neither the file nor a temporary one is left";
+}
+
+// The scan's MD5 may be older than the file: the entry records the bytes stored.
+TEST_F(QuarantineStoreTest, TheEntryRecordsTheMd5OfTheBytesStored) {
+  const Bytes content = RandomBytes(100, 31);
+  const std::string source = Plant("changed.exe", content);
+  QuarantineStore store = NewRun();
+  ASSERT_EQ(store.AddToQuarantine(source, "X", "0123456789abcdef0123456789abcdef"), AddResult::Added);
+  EXPECT_EQ(store.Entries()[0].Md5, Md5Text(content));
+  ASSERT_TRUE(DeleteFileA(source.c_str()));
+  EXPECT_EQ(store.RestoreFromQuarantine(source, files_), RestoreResult::Restored);
+}
+
+TEST_F(QuarantineStoreTest, OnlyAWellFormedMd5TextIsChecked) {
+  const Bytes content = RandomBytes(100, 32);
+  struct Case {
+    const char* name;
+    std::string md5;
+    RestoreResult expected;
+  };
+  const Case cases[] = {
+      {"none recorded", "", RestoreResult::Restored},
+      {"not an MD5 text", "n/a", RestoreResult::Restored},
+      {"upper case", Upper(Md5Text(content)), RestoreResult::Restored},
+      {"another file's", Md5Text(RandomBytes(100, 33)), RestoreResult::Md5Mismatch},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string source = Plant("checked.exe", content);
+    QuarantineStore store = NewRun();
+    ASSERT_EQ(store.AddToQuarantine(source, "X", ""), AddResult::Added);
+    QuarantineEntries entries = store.Entries();
+    entries[0].Md5 = c.md5;
+    const std::string text = FormatQuarantineIndex(entries);
+    WriteBytes(IndexFile(), Bytes(text.begin(), text.end()));
+    ASSERT_TRUE(DeleteFileA(source.c_str()));
+
+    QuarantineStore later = NewRun();
+    EXPECT_EQ(later.RestoreFromQuarantine(source, files_), c.expected);
+    EXPECT_TRUE(later.ClearQuarantine());
+    DeleteFileA(source.c_str());
+  }
 }
 
 TEST_F(QuarantineStoreTest, ACopyReadUnderAnotherPasswordIsRefused) {
