@@ -15,6 +15,10 @@ GUI_LOG=$out/e2e.log
 # shellcheck source=../../scripts/gui-session.sh
 . "$top/scripts/gui-session.sh"
 
+for program in norvane.exe nvui_driver.exe files.dat; do
+  [ -f "$GUI_BIN/$program" ] || { echo "missing $GUI_BIN/$program: build the e2e_programs target first"; exit 1; }
+done
+
 failures=0
 passed=0
 check() {   # check <what> <command...>
