@@ -1,11 +1,8 @@
 #include "app/startup.h"
 
-namespace norvane {
+#include "scan/path_text.h"
 
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.find_last_of("\\/:");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+namespace norvane {
 
 bool IsUpdaterCopyName(const std::string& exeFileName) {
   return exeFileName == kUpdaterCopyName;

@@ -36,9 +36,6 @@ class StartupHooks {
 
 inline constexpr const char* kUpdaterCopyName = "remxt.exe";
 
-// The file name and extension of a path, without its folder.
-std::string FileNameOf(const std::string& path);
-
 // Exact and case-sensitive: "Remxt.exe" is a normal start.
 bool IsUpdaterCopyName(const std::string& exeFileName);
 

@@ -66,11 +66,5 @@ TEST(Startup, QuitRequestedBySelfCopyChecksStillRunsTheRemainingSteps) {
   EXPECT_EQ(hooks.steps.size(), 5u);
 }
 
-TEST(Startup, FileNameOf) {
-  EXPECT_EQ(FileNameOf("C:\\a\\b\\remxt.exe"), "remxt.exe");
-  EXPECT_EQ(FileNameOf("remxt.exe"), "remxt.exe");
-  EXPECT_EQ(FileNameOf("C:remxt.exe"), "remxt.exe");
-}
-
 }  // namespace
 }  // namespace norvane
