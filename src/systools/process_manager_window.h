@@ -1,14 +1,125 @@
-// The Runtime & Process Manager: startup programs, services, keyboard filters and ini lines.
+// The Runtime & Process Manager: startup programs, services, keyboard filters and
+// ini lines, on three pages. The window holds what it last read in Lists(), for
+// the file inventory, the report log and the Report Manager. Message 1033 sent to
+// it ends the program: an entry for other programs.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "systools/system_tool_lists.h"
 #include "ui/form.h"
+#include "ui/image_list.h"
+#include "ui/list_view.h"
+#include "ui/menu.h"
+#include "ui/page_control.h"
 
 namespace norvane {
 
 class TfrmMain : public ui::Form {
  public:
-  using ui::Form::Form;
+  explicit TfrmMain(ui::Interaction& interaction);
+  ~TfrmMain() override;
   static ui::FormOptions Options();
+
+  // The message other programs send to end this one (the first user message + 9).
+  static constexpr UINT kEndProgramMessage = WM_USER + 9;
+  // Glyphs of ImageList1; program icons read at run time follow them.
+  enum Glyph { kDefaultIcon, kDetailsGlyph, kRemoveGlyph, kServiceGlyph, kManualGlyph, kAutomaticGlyph,
+               kOtherVendorGlyph, kGlyphCount };
+
+  const SystemToolLists& Lists() const { return lists_; }
+
+  // The main window's service list, which every fill of this window's list
+  // copies its rows into. Set before the window is created.
+  void SetOtherServiceList(ui::ListView* list) { otherServiceList_ = list; }
+
+  // Page 0.
+  void LoadStartupPrograms();
+  void LoadFromReg(const std::string& code);
+  void LoadFromDir(const std::string& code);
+  void ChangeReg(int row, bool remove);
+  // Page 2.
+  void ScanKeyboardFilterDriver();
+  void DelKBf();
+  void ScanSystemINI(const std::string& file);
+  void ChangeLine(const std::string& file, const std::string& oldLine, const std::string& newLine);
+  // Page 1: the service list as at creation (filled here, copied to the other list).
+  void LoadServices();
+  // Every list but the services, as the main window's service refresh reloads them.
+  void ReloadStartupAndDriverLists();
+  // Shows a listing made elsewhere (the main window's refresh).
+  void ShowServices(const std::vector<ServiceRow>& rows);
+  void ShowServiceListMessage(const std::string& text);
+  // Stops the service of the first row whose path starts with pathPrefix (letter
+  // case ignored) and that stops; that row then says "Stopped".
+  bool StopServiceByPath(const std::string& pathPrefix);
+
+  // Handlers, named as designed. Check boxes change by mouse only (keys are
+  // discarded), so a check-state change is a click: the list view swallows the
+  // button-up while it tracks a drag, so the change itself is the event.
+  void ListView1MouseUp(int row);
+  void ListView4MouseUp(int row);
+  void ListView5MouseUp(int row);
+  void PopupMenu1Popup();
+  void mnuInfClick();
+  void mnuDelClick();
+  void cmdServiceStartClick();
+  void cmdServiceStopClick();
+  void cmdServiceRestartClick();
+  void cmdServiceChangeStartupModeClick();
+  void mnuServiceStartupTypeClick(DWORD startType);
+  void ListView2DblClick();
+  void ListView2SelectItem();
+  void ChangeCmdStatus(bool flag, int row);
+
+  ui::PageControl PageControl;
+  ui::Label Label1;
+  // Page 0 "&Startup Programs".
+  ui::Label Label2, Label3;
+  ui::ListView ListView1, ListView1_2;
+  // Page 1 "Services &Manager".
+  ui::ListView ListView2;
+  ui::Label Label4, Label5;
+  ui::Picture Image1;
+  ui::Button cmdServiceRestart, cmdServiceStop, cmdServiceStart, cmdServiceChangeStartupMode;
+  // Page 2 "&Keyboard Filter Drivers / Win.ini && System.ini (Special key)".
+  ui::Label Label6, Label7, Label8, Label9, Label10;
+  ui::ListView ListView3, ListView4, ListView5;
+  ui::Menu PopupMenu1;
+  ui::MenuItem* mnuInf = nullptr;
+  ui::MenuItem* mnuDel = nullptr;
+  ui::Menu PopupMenu2;
+  ui::MenuItem* mnuAutomatic = nullptr;
+  ui::MenuItem* mnuManual = nullptr;
+  ui::MenuItem* mnuDisabled = nullptr;
+  ui::ImageList ImageList1{16, 16};
+
+ protected:
+  void CreateControls() override;
+  void FormCreate() override;
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void CreateStartupPage(ui::Panel& page);
+  void CreateServicePage(ui::Panel& page);
+  void CreateDriverPage(ui::Panel& page);
+  void CreateMenus();
+  void AddGlyphs();
+  // Icons read for earlier rows go before a refill, so the list does not grow.
+  void ReleaseProgramIcons();
+  int ProgramIcon(const std::string& path);
+  void ShowIniLines(ui::ListView& list, const std::vector<IniStartupLine>& lines);
+  void IniCheckChanged(ui::ListView& list, const std::string& file, int row);
+  void RunSelectedService(bool start);
+  void ShowProperties(const std::string& path);
+  void SetServiceButtons(bool start, bool stop, bool restart, bool startupMode);
+
+  SystemToolLists lists_;
+  ui::ListView* otherServiceList_ = nullptr;
+  HFONT boldFont_ = nullptr;
+  HFONT noteFont_ = nullptr;
+  bool filling_ = false;
 };
 
 }  // namespace norvane

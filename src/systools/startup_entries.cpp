@@ -148,7 +148,7 @@ std::string ShellLinkTarget(const std::string& path) {
   return target;
 }
 
-void ChangeStartupEntry(const std::string& code, const std::string& name, const std::string& command, bool enable,
+bool ChangeStartupEntry(const std::string& code, const std::string& name, const std::string& command, bool enable,
                         bool remove) {
   const HKEY root = RootForCode(code);
   const bool services = CodeIsServicesPair(code);
@@ -163,7 +163,7 @@ void ChangeStartupEntry(const std::string& code, const std::string& name, const 
 
   Registry target;
   target.SetRoot(root);
-  if (!target.OpenKey(targetPath, true)) return;
+  if (!target.OpenKey(targetPath, true)) return false;
   if (remove) {
     target.DeleteValue(name);
   } else if (haveStored) {
@@ -177,6 +177,7 @@ void ChangeStartupEntry(const std::string& code, const std::string& name, const 
   }
   target.CloseKey();
   if (sourceOpen) source.DeleteValue(name);
+  return true;
 }
 
 }  // namespace norvane

@@ -47,9 +47,9 @@ std::string ShellLinkTarget(const std::string& path);
 // the target is the active key and the source the twin, else the other way
 // round. The value keeps its type and data as stored in the source; when the
 // source no longer holds it, command is written as a string. With remove set,
-// the value is deleted from both keys instead. Nothing happens when the target
-// key can be neither opened nor created.
-void ChangeStartupEntry(const std::string& code, const std::string& name, const std::string& command, bool enable,
+// the value is deleted from both keys instead. Nothing happens, and the answer
+// is false, when the target key can be neither opened nor created.
+bool ChangeStartupEntry(const std::string& code, const std::string& name, const std::string& command, bool enable,
                         bool remove);
 
 }  // namespace norvane

@@ -11,6 +11,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace norvane::testing {
 
@@ -111,6 +113,48 @@ class RegKeyGuard {
   HKEY root_;
   std::string key_;
   bool existed_;
+};
+
+// Empties a key for the test and puts every value back afterwards (removing
+// the key when it did not exist).
+class RegKeyValuesGuard {
+ public:
+  RegKeyValuesGuard(HKEY root, std::string key) : root_(root), key_(std::move(key)), existed_(RegKeyExists(root_, key_)) {
+    for (const std::string& name : ValueNames()) {
+      if (auto value = ReadRegValue(root_, key_, name)) saved_.push_back({name, *value});
+      DeleteRegValue(root_, key_, name);
+    }
+  }
+  ~RegKeyValuesGuard() {
+    if (!existed_) {
+      DeleteRegTree(root_, key_);
+      return;
+    }
+    for (const std::string& name : ValueNames()) DeleteRegValue(root_, key_, name);
+    for (const auto& [name, value] : saved_) WriteRegValue(root_, key_, name, value.type, value.data);
+  }
+  RegKeyValuesGuard(const RegKeyValuesGuard&) = delete;
+  RegKeyValuesGuard& operator=(const RegKeyValuesGuard&) = delete;
+
+ private:
+  std::vector<std::string> ValueNames() const {
+    std::vector<std::string> names;
+    HKEY h = nullptr;
+    if (RegOpenKeyExA(root_, key_.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return names;
+    char name[16384];
+    for (DWORD i = 0;; ++i) {
+      DWORD length = sizeof name;
+      if (RegEnumValueA(h, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+      names.emplace_back(name, length);
+    }
+    RegCloseKey(h);
+    return names;
+  }
+
+  HKEY root_;
+  std::string key_;
+  bool existed_;
+  std::vector<std::pair<std::string, RawRegValue>> saved_;
 };
 
 inline std::string ReadFileText(const std::string& path) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "machine_state.h"
-#include "platform/unique_handle.h"
+#include "test_services.h"
 
 namespace norvane {
 namespace {
@@ -21,58 +21,15 @@ class TestServices : public ::testing::Test {
   static constexpr const char* kStuck = "NorvaneTestSvcStuck";
 
   void SetUp() override {
-    manager_.Reset(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-    ASSERT_TRUE(manager_);
-    const std::string bin = ProgramDirectory();
-    Create(kPlain, kPlainDisplay, "\"" + bin + "\\helper_service.exe\"");
-    Create(kVendor, "Norvane Test Vendor Service", bin + "\\helper_service_vendor.exe");
-    Create(kSlow, "Norvane Test Slow Service", "\"" + bin + "\\helper_service.exe\" -slow");
-    Create(kStuck, "Norvane Test Stuck Service", "\"" + bin + "\\helper_service.exe\" -stuck");
+    ASSERT_TRUE(services_.Ready());
+    services_.Add(kPlain, kPlainDisplay, TestServiceSet::HelperCommand("helper_service.exe"));
+    services_.Add(kVendor, "Norvane Test Vendor Service", ProgramDirectory() + "\\helper_service_vendor.exe");
+    services_.Add(kSlow, "Norvane Test Slow Service", TestServiceSet::HelperCommand("helper_service.exe", "-slow"));
+    services_.Add(kStuck, "Norvane Test Stuck Service", TestServiceSet::HelperCommand("helper_service.exe", "-stuck"));
   }
 
-  void TearDown() override {
-    for (const char* name : {kPlain, kVendor, kSlow, kStuck}) {
-      UniqueServiceHandle service(OpenServiceA(manager_.Get(), name, SERVICE_ALL_ACCESS));
-      if (!service) continue;
-      SERVICE_STATUS status{};
-      ControlService(service.Get(), SERVICE_CONTROL_STOP, &status);
-      for (int i = 0; i < 50 && QueryServiceStatus(service.Get(), &status) && status.dwCurrentState != SERVICE_STOPPED;
-           ++i)
-        Sleep(100);
-      DeleteService(service.Get());
-    }
-  }
-
-  void Create(const char* name, const char* display, const std::string& path) {
-    // A service left by an earlier, interrupted run is replaced.
-    if (UniqueServiceHandle old{OpenServiceA(manager_.Get(), name, SERVICE_ALL_ACCESS)}) {
-      SERVICE_STATUS status{};
-      ControlService(old.Get(), SERVICE_CONTROL_STOP, &status);
-      DeleteService(old.Get());
-    }
-    UniqueServiceHandle service(CreateServiceA(manager_.Get(), name, display, SERVICE_ALL_ACCESS,
-                                               SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START,
-                                               SERVICE_ERROR_IGNORE, path.c_str(), nullptr, nullptr, nullptr,
-                                               nullptr, nullptr));
-    ASSERT_TRUE(service) << name << " error " << GetLastError();
-  }
-
-  DWORD State(const char* name) {
-    UniqueServiceHandle service(OpenServiceA(manager_.Get(), name, SERVICE_QUERY_STATUS));
-    SERVICE_STATUS status{};
-    if (!service || !QueryServiceStatus(service.Get(), &status)) return 0;
-    return status.dwCurrentState;
-  }
-
-  DWORD StartType(const char* name) {
-    UniqueServiceHandle service(OpenServiceA(manager_.Get(), name, SERVICE_QUERY_CONFIG));
-    DWORD needed = 0;
-    QueryServiceConfigA(service.Get(), nullptr, 0, &needed);
-    std::vector<BYTE> buffer(needed);
-    auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGA*>(buffer.data());
-    if (!QueryServiceConfigA(service.Get(), config, needed, &needed)) return 0;
-    return config->dwStartType;
-  }
+  DWORD State(const char* name) { return services_.State(name); }
+  DWORD StartType(const char* name) { return services_.StartType(name); }
 
   static const ServiceRow* RowOf(const std::vector<ServiceRow>& rows, const char* keyName) {
     for (const ServiceRow& row : rows)
@@ -80,7 +37,7 @@ class TestServices : public ::testing::Test {
     return nullptr;
   }
 
-  UniqueServiceHandle manager_;
+  TestServiceSet services_;
 };
 
 TEST_F(TestServices, ListedWithPathStatusStartTypeKeyNameAndVendorMark) {

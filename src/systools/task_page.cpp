@@ -1,0 +1,42 @@
+#include "systools/task_page.h"
+
+#include "scan/file_tests.h"
+#include "systools/process_tasks.h"
+#include "ui/interaction.h"
+
+namespace norvane {
+namespace {
+
+// Message-text slots of the page.
+enum Slot { kError = 2, kQuestion = 28, kTerminateQuestion = 65, kCannotDelete = 66, kActiveProcesses = 72 };
+
+}  // namespace
+
+void TaskPage::Refresh() {
+  list_.Clear();
+  SystemFilePresence disk;
+  MemoFilePresence presence(disk);
+  paths_ = ListTaskPaths(presence);
+  list_.BeginUpdate();
+  for (const std::string& path : paths_) list_.AddSubItem(list_.AddRow(path), {});
+  list_.EndUpdate();
+  label_.SetCaption(texts_[kActiveProcesses] + std::to_string(list_.RowCount()) + ").");
+  if (onRefreshed) onRefreshed(paths_);
+}
+
+void TaskPage::EndTasks() {
+  ui::Interaction& seam = owner_.interaction();
+  if (seam.Message(owner_.hwnd(), texts_[kTerminateQuestion], texts_[kQuestion],
+                   MB_YESNO | MB_ICONQUESTION | ui::kOnTop) != IDYES)
+    return;
+  std::vector<std::string> ticked;
+  for (int row = 0; row < list_.RowCount(); ++row)
+    if (list_.Checked(row)) ticked.push_back(list_.RowCaption(row));
+  SystemFilePresence presence;
+  norvane::EndTasks(ticked, deleteFiles_.Checked(), presence, [&](const std::string& path) {
+    seam.Message(owner_.hwnd(), texts_[kCannotDelete] + path, texts_[kError], MB_OK | MB_ICONERROR | ui::kOnTop);
+  });
+  Refresh();
+}
+
+}  // namespace norvane
