@@ -25,7 +25,8 @@ class ProcessSnapshotCache {
   explicit ProcessSnapshotCache(FilePresence& presence) : presence_(presence) {}
 
   // Every process of the current snapshot in snapshot order (empty when none
-  // could be taken); the snapshot is taken on first use.
+  // could be taken); the snapshot is taken on first use. The reference holds
+  // until the next termination through this cache or Invalidate.
   const ProcessList& Entries();
   // The running-program search (see FindProgramIn) over the current snapshot.
   // MD5 texts of running programs are computed once per snapshot.
