@@ -3,6 +3,7 @@
 #include "systools/ini_entries.h"
 #include "systools/keyboard_filters.h"
 #include "systools/process_manager_window.h"
+#include "systools/service_views.h"
 
 namespace norvane {
 namespace {
@@ -15,8 +16,8 @@ void TfrmMain::ScanKeyboardFilterDriver() {
   ListView3.Clear();
   lists_.keyboardFilters = ScanKeyboardFilterDrivers();
   for (const KeyboardFilter& filter : lists_.keyboardFilters)
-    ListView3.AddSubItem(ListView3.AddRow(filter.name), filter.driverPath);
-  if (ListView3.RowCount() == 0) ListView3.AddRow("No Keyboard Filter driver found!");
+    ListView3.AddSubItem(AddRowWithoutImage(ListView3, filter.name), filter.driverPath);
+  if (ListView3.RowCount() == 0) AddRowWithoutImage(ListView3, "No Keyboard Filter driver found!");
 }
 
 void TfrmMain::DelKBf() {
@@ -34,10 +35,10 @@ void TfrmMain::DelKBf() {
 void TfrmMain::ShowIniLines(ui::ListView& list, const std::vector<IniStartupLine>& lines) {
   filling_ = true;
   list.SetCheckBoxes(true);
-  for (const IniStartupLine& line : lines) list.SetChecked(list.AddRow(line.line), line.active);
+  for (const IniStartupLine& line : lines) list.SetChecked(AddRowWithoutImage(list, line.line), line.active);
   if (list.RowCount() == 0) {
     list.SetCheckBoxes(false);
-    list.AddRow("No additional driver found!");
+    AddRowWithoutImage(list, "No additional driver found!");
   }
   filling_ = false;
 }

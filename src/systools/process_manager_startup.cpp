@@ -4,6 +4,7 @@
 
 #include <shellapi.h>
 
+#include "systools/service_views.h"
 #include "systools/startup_locations.h"
 
 namespace norvane {
@@ -41,14 +42,14 @@ void TfrmMain::LoadStartupPrograms() {
     for (const std::string& code : RegistryStartupCodes()) LoadFromReg(code);
     if (ListView1.RowCount() == 0) {
       ListView1.SetCheckBoxes(false);
-      ListView1.AddRow(kNoStartupProgram);
+      AddRowWithoutImage(ListView1, kNoStartupProgram);
     }
     ListView1_2.Clear();
     lists_.startupFolders.clear();
     for (const std::string& code : StartupFolderCodes()) LoadFromDir(code);
     if (ListView1_2.RowCount() == 0) {
       ListView1_2.SetCheckBoxes(false);
-      ListView1_2.AddRow(kNoStartupProgram);
+      AddRowWithoutImage(ListView1_2, kNoStartupProgram);
     }
   } catch (...) {
     filling_ = false;

@@ -5,6 +5,12 @@
 
 namespace norvane {
 
+int AddRowWithoutImage(ui::ListView& list, const std::string& caption) {
+  const int row = list.AddRow(caption);
+  if (row >= 0) list.SetRowImage(row, I_IMAGENONE);
+  return row;
+}
+
 void ShowServiceRows(ui::ListView& list, const std::vector<ServiceRow>& rows, bool withImages) {
   list.BeginUpdate();
   list.Clear();
@@ -18,7 +24,7 @@ void ShowServiceRows(ui::ListView& list, const std::vector<ServiceRow>& rows, bo
 
 void ShowServiceMessage(ui::ListView& list, const std::string& text) {
   list.Clear();
-  list.AddSubItem(list.AddRow({}), text);
+  list.AddSubItem(AddRowWithoutImage(list, {}), text);
 }
 
 ServiceRow ServiceRowAt(const ui::ListView& list, int row) {

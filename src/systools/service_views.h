@@ -17,6 +17,10 @@ inline constexpr int kOtherVendorServiceImage = 6;
 
 inline constexpr const char* kServicesNeedNt = "For Windows NT/2000/XP only!";
 
+// A row that shows no image even in a list with an image list (a list view
+// draws image 0 for a row that names none).
+int AddRowWithoutImage(ui::ListView& list, const std::string& caption);
+
 // Refills list with one row per service; images only when withImages is set.
 void ShowServiceRows(ui::ListView& list, const std::vector<ServiceRow>& rows, bool withImages);
 // Refills list with one row whose first sub-item is text.
