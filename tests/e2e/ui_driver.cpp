@@ -6,7 +6,10 @@
 //   nvui_driver click <class> <control caption>          mouse click on a visible control
 //   nvui_driver answer <caption> <timeout-ms>            presses OK on a message box
 //   nvui_driver close <class>                            asks the window to close
+//   nvui_driver tab <class> <index>                      mouse click on a tab of the window's tab control
+//   nvui_driver post <class> <message number>            posts a window message to the window
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,11 +55,9 @@ HWND TopWindow(const char* cls, const char* caption) {
   return hwnd && IsWindowVisible(hwnd) ? hwnd : nullptr;
 }
 
-bool ClickAt(HWND top, HWND control) {
+// A click at screen coordinates x, y.
+bool ClickAtPoint(HWND top, int x, int y) {
   SetForegroundWindow(top);
-  RECT r{};
-  GetWindowRect(control, &r);
-  const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
   // Absolute coordinates run from 0 to 65535 over the primary screen.
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
   INPUT inputs[3] = {};
@@ -71,6 +72,39 @@ bool ClickAt(HWND top, HWND control) {
   return SendInput(3, inputs, sizeof(INPUT)) == 3;
 }
 
+bool ClickAt(HWND top, HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  return ClickAtPoint(top, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+BOOL CALLBACK FindTabControl(HWND hwnd, LPARAM param) {
+  char cls[64] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (lstrcmpiA(cls, WC_TABCONTROLA) != 0) return TRUE;
+  *reinterpret_cast<HWND*>(param) = hwnd;
+  return FALSE;
+}
+
+// Tab rectangles cannot be asked for across processes, so: a click on the first
+// tab (near the control's top left corner), then the right arrow key index times.
+bool ClickTab(HWND top, int index) {
+  HWND tabs = nullptr;
+  EnumChildWindows(top, FindTabControl, reinterpret_cast<LPARAM>(&tabs));
+  RECT r{};
+  if (!tabs || !GetWindowRect(tabs, &r) || !ClickAtPoint(top, r.left + 12, r.top + 8)) return false;
+  Sleep(200);
+  for (int i = 0; i < index; ++i) {
+    INPUT keys[2] = {};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = VK_RIGHT;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    if (SendInput(2, keys, sizeof(INPUT)) != 2) return false;
+    Sleep(100);
+  }
+  return true;
+}
+
 int Fail(const char* what) {
   std::fprintf(stderr, "nvui_driver: %s\n", what);
   return 1;
@@ -79,7 +113,7 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Fail("usage: wait|visible|click|answer|close ...");
+  if (argc < 3) return Fail("usage: wait|visible|click|answer|close|tab|post ...");
   const std::string command = argv[1];
   if (command == "wait" && argc == 5) {
     return WaitFor([&] { return TopWindow(argv[2], argv[3]); }, std::strtoul(argv[4], nullptr, 10)) ? 0
@@ -111,6 +145,16 @@ int main(int argc, char** argv) {
     if (!top) return Fail("no such window");
     PostMessageA(top, WM_CLOSE, 0, 0);
     return 0;
+  }
+  if (command == "tab" && argc == 4) {
+    HWND top = TopWindow(argv[2], nullptr);
+    if (!top) return Fail("no such window");
+    return ClickTab(top, std::atoi(argv[3])) ? 0 : Fail("no such tab");
+  }
+  if (command == "post" && argc == 4) {
+    HWND top = FindWindowA(argv[2], nullptr);
+    if (!top) return Fail("no such window");
+    return PostMessageA(top, static_cast<UINT>(std::strtoul(argv[3], nullptr, 10)), 0, 0) ? 0 : Fail("not posted");
   }
   return Fail("unknown command");
 }
