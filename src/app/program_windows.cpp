@@ -14,8 +14,10 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
       formIG(interaction),
       formL(interaction),
       formR(interaction),
-      optscan(interaction) {
+      optscan(interaction),
+      actions(form1, shared) {
   form1.SetWindows(*this);
+  form1.SetActions(actions);
 }
 
 void ProgramWindows::CreateAll() {

@@ -8,6 +8,7 @@
 #include "app/action_window.h"
 #include "app/language_window.h"
 #include "app/main_window.h"
+#include "app/program_actions.h"
 #include "ignore/ignore_list_window.h"
 #include "locations/scan_options_window.h"
 #include "quarantine/quarantine_window.h"
@@ -38,6 +39,8 @@ struct ProgramWindows {
   TFormL formL;
   TFormR formR;
   Toptscan optscan;
+  // What form1's buttons start.
+  ProgramActions actions;
 
  private:
   int created_ = 0;

@@ -8,6 +8,8 @@
 #include "app/message_texts.h"
 #include "app/settings.h"
 #include "database/database_stream.h"
+#include "locations/folder_kind.h"
+#include "reports/file_inventory.h"
 #include "scan/scan_state.h"
 
 namespace norvane {
@@ -24,6 +26,8 @@ struct SharedObjects {
   // so rather than report the computer clean.
   bool databaseLoaded = false;
   ScanState scan;                // alerts, infected summary, abort request
+  FileInventory inventory;       // programs of processes and autostart places, rebuilt by each scan
+  FolderOverrides folderOverrides;  // Scan with Options: where special folders are, for this run
 };
 
 }  // namespace norvane

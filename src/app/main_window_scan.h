@@ -1,0 +1,47 @@
+// The quick scan as the main window runs it: the question first, then the scan
+// engine reports into the results list (List1), the scan log memo (Memo2) and
+// status panel 0, and the end of the scan shows its message boxes.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/shared_objects.h"
+#include "scan/live_scan_machine.h"
+#include "scan/scan_sink.h"
+
+namespace norvane {
+
+class TForm1;
+
+class MainWindowScan : public ScanSink {
+ public:
+  MainWindowScan(TForm1& form, SharedObjects& shared);
+
+  // Refreshes the service page before the file inventory is rebuilt.
+  std::function<void()> refreshServices;
+  // The log upload, offered after a clean scan when the update list allows it.
+  std::function<void()> uploadLog;
+
+  // "Quick scan": asks whether to scan; on Yes runs the scan.
+  void Run();
+  // The scan itself, without the question.
+  ScanSummary Scan();
+
+  void BeginScan() override;
+  void LogLine(const std::string& line) override;
+  void StatusText(const std::string& text) override;
+  int AddRow(const std::string& text) override;
+  void EndOfScan(const ScanSummary& summary) override;
+  void PumpMessages() override;
+
+ private:
+  int Ask(const std::string& text, const std::string& title, unsigned style);
+  void BuildInventory();
+
+  TForm1& form_;
+  SharedObjects& shared_;
+  LiveScanMachine machine_;
+};
+
+}  // namespace norvane

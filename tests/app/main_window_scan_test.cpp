@@ -1,0 +1,204 @@
+// "Scan for viruses" and "Quick scan" in the real main window, on a planted
+// machine state, with message boxes answered through the scripted seam.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "database/data_file.h"
+#include "planted_machine.h"
+#include "scan/file_tests.h"
+#include "window_fixture.h"
+
+namespace norvane::testing {
+namespace {
+
+// The memo's lines with their time in the system's long time format as "T".
+std::vector<std::string> WithoutTimes(const std::vector<std::string>& lines) {
+  static const std::regex time("^[0-9]{1,2}:[0-9]{2}:[0-9]{2}( ?[AaPp][Mm])?: ");
+  std::vector<std::string> out;
+  for (const std::string& line : lines) out.push_back(std::regex_replace(line, time, "T: "));
+  return out;
+}
+
+void WriteDatabase(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text = "15.12.2026 Norvane Pro DB, Upd 12\r\n";
+  for (const std::string& line : lines) text += line + "\r\n";
+  text += "_end\r\n";
+  const std::vector<std::uint8_t> image = EncodePlainDataFile(std::vector<std::uint8_t>(text.begin(), text.end()));
+  WriteWholeFile(path, std::string(image.begin(), image.end()));
+}
+
+class MainWindowScanTest : public ::testing::Test {
+ protected:
+  void Open(const std::vector<std::string>* database) {
+    DrainQueue();
+    if (database) WriteDatabase(folder.Folder() + "files.dat", *database);
+    shared.texts.AssignDefaults();
+    shared.programFolder = folder.Folder();
+    windows = std::make_unique<ProgramWindows>(ui, shared, [] { return std::string("Microsoft Windows 7"); });
+    windows->CreateAll();
+    SendMessageA(form().hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+  }
+  void TearDown() override {
+    windows.reset();
+    DrainQueue();
+  }
+  TForm1& form() { return windows->form1; }
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    for (int i = 0; i < form().List1.Count(); ++i) rows.push_back(form().List1.Text(i));
+    return rows;
+  }
+
+  PlantedMachine planted{"nvwin"};
+  TempFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  ui::ScriptedInteraction ui;
+  SharedObjects shared;
+  std::unique_ptr<ProgramWindows> windows;
+};
+
+TEST_F(MainWindowScanTest, ScanForVirusesFillsTheResultsAndEndsWithTheCount) {
+  const std::string dropper = planted.Plant("dropper.exe");
+  planted.Plant("nest\\inner.dll");
+  const DWORD worm = planted.StartProgram("elsewhere\\nvwinworm.exe");
+  const std::string wormPath = PlantedMachine::SnapshotPath(worm);
+  const std::vector<std::string> database = {
+      "[Start]",
+      "[Demo.Dropper]:%%WinTemp%%\\nvwin\\dropper.exe",
+      "[Demo.Nest]:%%WinTemp%%\\nvwin\\nest\\\\",
+      "[Demo.Absent]:%%WinTemp%%\\nvwin\\absent.exe",
+      "[Win32Root]\\Temp",
+      "[Demo.Worm]:nvwinworm.exe",  // not there, but running elsewhere
+  };
+  Open(&database);
+  ASSERT_TRUE(ui.messages.empty());
+
+  ui.answers = {IDYES, IDOK};
+  // What the window shows while the end-of-scan box is up.
+  bool disabledWhileShown = false;
+  ui.whileShown = [&](const ui::ShownMessage& shown) {
+    if (shown.caption == "Alert") disabledWhileShown = !IsWindowEnabled(form().hwnd());
+  };
+  Click(form().Button4);  // "Scan for viruses"
+
+  EXPECT_EQ(form().Note1.PageIndex(), TForm1::kScanPage);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].caption, "Question");
+  EXPECT_EQ(ui.messages[0].text,
+            "Would you like to scan your computer for Viruses, Malwares, Worms, Spyware & Adware?\r\r"
+            "Important note:\rBefore scanning please close Internet Explorer/Internet Browsers and all Active "
+            "Applications.");
+  EXPECT_EQ(ui.messages[0].buttons(), static_cast<UINT>(MB_YESNO));
+  EXPECT_EQ(ui.messages[0].icon(), static_cast<UINT>(MB_ICONQUESTION));
+  EXPECT_TRUE(ui.messages[0].onTop());
+  EXPECT_EQ(ui.messages[1].caption, "Alert");
+  EXPECT_EQ(ui.messages[1].text,
+            "You have 4 dangerous files on your computer, Click on \"Fix\" button to Fix Selected Issues.");
+  EXPECT_EQ(ui.messages[1].icon(), static_cast<UINT>(MB_ICONINFORMATION));
+  EXPECT_TRUE(disabledWhileShown);
+  EXPECT_TRUE(IsWindowEnabled(form().hwnd()));
+
+  // The placeholder row is gone; each primary finding has a ticked row.
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Infected with Demo.Dropper", "Infected with Demo.Nest",
+                                              "Infected with Demo.Worm"}));
+  for (int i = 0; i < form().List1.Count(); ++i) EXPECT_TRUE(form().List1.Checked(i)) << i;
+
+  const std::string nest = planted.Root() + "nest";
+  EXPECT_EQ(WithoutTimes(form().Memo2.Lines()),
+            (std::vector<std::string>{
+                "T: Scanning, please wait...",
+                "T: Infected file (Demo.Dropper) " + dropper,
+                "T: Infected directory " + nest,
+                "T: Infected file (Demo.Nest) " + nest + "\\inner.dll",
+                "T: Infected file (Demo.Worm) " + wormPath,
+                "T: 3 Dangerous files have been found on your computer.",
+                "Click on \"Fix\" button to fix selected tasks.",
+            }));
+  EXPECT_EQ(shared.scanLog, form().Memo2.Lines());
+
+  // The alerts keep their rows, and the running worm was ended.
+  ASSERT_EQ(shared.scan.alerts.Size(), 4u);
+  EXPECT_EQ(shared.scan.alerts.Items()[0].Row, 0);
+  EXPECT_EQ(shared.scan.alerts.Items()[1].Row, 1);
+  EXPECT_EQ(shared.scan.alerts.Items()[2].Row, -1);  // the file inside the folder
+  EXPECT_EQ(shared.scan.alerts.Items()[3].Row, 2);
+  EXPECT_TRUE(planted.HasEnded(worm));
+  EXPECT_EQ(shared.scan.summary.Lines(),
+            (std::vector<std::string>{
+                InfectedSummary::LineFor(dropper, "Demo.Dropper", FileMd5Text(dropper), FileSize(dropper)),
+                InfectedSummary::LineFor(wormPath, "Demo.Worm", FileMd5Text(wormPath), FileSize(wormPath))}));
+
+  EXPECT_TRUE(form().Button1.Enabled());
+  EXPECT_TRUE(form().Button2.Enabled());
+  EXPECT_FALSE(form().Button3.Enabled());
+  EXPECT_TRUE(form().Button6.Visible());
+  EXPECT_EQ(form().sb1.PanelText(0), "Scan process finished.");
+}
+
+TEST_F(MainWindowScanTest, AnsweringNoScansNothing) {
+  const std::vector<std::string> database = {"[Start]", "[Demo.Absent]:%%WinTemp%%\\nvwin\\absent.exe"};
+  Open(&database);
+  ui.answers = {IDNO};
+  Click(form().Button1);
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_TRUE(form().Memo2.Lines().empty());
+}
+
+TEST_F(MainWindowScanTest, CleanScanLeavesOneRowAndOffersTheLogWhenAllowed) {
+  const std::vector<std::string> database = {"[Start]", "[Demo.Absent]:%%WinTemp%%\\nvwin\\absent.exe"};
+  Open(&database);
+  shared.scan.sendLogOffer = true;
+  ui.answers = {IDYES, IDOK, IDNO};
+  Click(form().Button1);
+
+  ASSERT_EQ(ui.messages.size(), 3u);
+  EXPECT_EQ(ui.messages[1].caption, "Information");
+  EXPECT_EQ(ui.messages[1].text, "Your computer is clean from this kind of viruses!");
+  EXPECT_EQ(ui.messages[2].caption, "Question");
+  EXPECT_EQ(ui.messages[2].text, "Do you wish to send us your log file for analyze and statistics?");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Your computer is clean..."}));
+  EXPECT_FALSE(form().List1.Checked(0));
+  EXPECT_EQ(WithoutTimes(form().Memo2.Lines()),
+            (std::vector<std::string>{"T: Scanning, please wait...", "T: Your computer is clean!"}));
+  EXPECT_FALSE(form().Button2.Enabled());
+}
+
+TEST_F(MainWindowScanTest, MissingDatabaseIsAnErrorNotAClean) {
+  Open(nullptr);  // no files.dat: creation shows its error, the stream stays empty
+  ASSERT_FALSE(shared.databaseLoaded);
+  ui.messages.clear();
+  ui.answers = {IDYES, IDOK};
+  Click(form().Button1);
+
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].caption, "Error");
+  EXPECT_EQ(ui.messages[1].icon(), static_cast<UINT>(MB_ICONERROR));
+  EXPECT_NE(ui.messages[1].text.find("missing or unreadable"), std::string::npos);
+  EXPECT_NE(ui.messages[1].text.find("Nothing was scanned"), std::string::npos);
+  EXPECT_TRUE(Rows().empty());
+  for (const std::string& line : form().Memo2.Lines()) EXPECT_EQ(line.find("clean"), std::string::npos) << line;
+  EXPECT_FALSE(form().Button2.Enabled());
+  EXPECT_TRUE(form().Button1.Enabled());
+}
+
+TEST_F(MainWindowScanTest, AbortButtonStopsTheScan) {
+  std::vector<std::string> database = {"[Start]"};
+  for (int i = 0; i < 400; ++i) database.push_back("[Demo.Many]:%%WinTemp%%\\nvwin\\many" + std::to_string(i) + ".exe");
+  planted.Plant("many0.exe");
+  Open(&database);
+  ui.answers = {IDYES, IDOK};
+  // Queued now, handled when the scan first processes messages: Abort is enabled by then.
+  PostMessageA(form().Button3.hwnd(), BM_CLICK, 0, 0);
+  Click(form().Button1);
+  EXPECT_TRUE(shared.scan.abortRequested);
+  EXPECT_TRUE(shared.scan.alerts.Empty());
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].caption, "Information");  // the end-of-scan box as usual
+  EXPECT_EQ(form().sb1.PanelText(0), "Scan process aborted.");
+  EXPECT_TRUE(form().Button1.Enabled());
+  EXPECT_FALSE(form().Button3.Enabled());
+}
+
+}  // namespace
+}  // namespace norvane::testing
