@@ -8,6 +8,7 @@
 //   nvui_driver close <class>                            asks the window to close
 //   nvui_driver tab <class> <index>                      mouse click on a tab of the window's tab control
 //   nvui_driver post <class> <message number>            posts a window message to the window
+//   nvui_driver memo <class> <file>                      writes the text of the visible multi-line edit to file
 #include <windows.h>
 #include <commctrl.h>
 
@@ -105,6 +106,31 @@ bool ClickTab(HWND top, int index) {
   return true;
 }
 
+BOOL CALLBACK FindVisibleMemo(HWND hwnd, LPARAM param) {
+  char cls[16] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (lstrcmpiA(cls, "Edit") != 0 || !IsWindowVisible(hwnd) || !(GetWindowLongA(hwnd, GWL_STYLE) & ES_MULTILINE)) {
+    return TRUE;
+  }
+  *reinterpret_cast<HWND*>(param) = hwnd;
+  return FALSE;
+}
+
+// WM_GETTEXT is carried across processes by the system, so the text can be read
+// from outside.
+bool SaveMemoText(HWND top, const char* path) {
+  HWND memo = nullptr;
+  EnumChildWindows(top, FindVisibleMemo, reinterpret_cast<LPARAM>(&memo));
+  if (!memo) return false;
+  const LRESULT length = SendMessageA(memo, WM_GETTEXTLENGTH, 0, 0);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  text.resize(static_cast<std::size_t>(SendMessageA(memo, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  FILE* out = std::fopen(path, "wb");
+  if (!out) return false;
+  std::fwrite(text.data(), 1, text.size(), out);
+  return std::fclose(out) == 0;
+}
+
 int Fail(const char* what) {
   std::fprintf(stderr, "nvui_driver: %s\n", what);
   return 1;
@@ -113,7 +139,7 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Fail("usage: wait|visible|click|answer|close|tab|post ...");
+  if (argc < 3) return Fail("usage: wait|visible|click|answer|close|tab|post|memo ...");
   const std::string command = argv[1];
   if (command == "wait" && argc == 5) {
     return WaitFor([&] { return TopWindow(argv[2], argv[3]); }, std::strtoul(argv[4], nullptr, 10)) ? 0
@@ -155,6 +181,11 @@ int main(int argc, char** argv) {
     HWND top = FindWindowA(argv[2], nullptr);
     if (!top) return Fail("no such window");
     return PostMessageA(top, static_cast<UINT>(std::strtoul(argv[3], nullptr, 10)), 0, 0) ? 0 : Fail("not posted");
+  }
+  if (command == "memo" && argc == 4) {
+    HWND top = TopWindow(argv[2], nullptr);
+    if (!top) return Fail("no such window");
+    return SaveMemoText(top, argv[3]) ? 0 : Fail("no visible memo");
   }
   return Fail("unknown command");
 }
