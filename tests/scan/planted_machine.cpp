@@ -111,8 +111,10 @@ DWORD PlantedMachine::StartProgram(const std::string& relative, int lifetimeSeco
   const std::string image = ReadWholeFile(TestProgramFolder() + kSleeperHelper);
   if (image.empty()) throw std::runtime_error(std::string("missing helper ") + kSleeperHelper);
   // Bytes after the image change the file's digest, not the program.
-  const std::string path = Plant(relative, image + "tail:" + relative);
+  return Launch(Plant(relative, image + "tail:" + relative), lifetimeSeconds);
+}
 
+DWORD PlantedMachine::Launch(const std::string& path, int lifetimeSeconds) {
   std::string commandLine = "\"" + path + "\" " + std::to_string(lifetimeSeconds);
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;

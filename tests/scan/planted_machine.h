@@ -37,6 +37,8 @@ class PlantedMachine {
   // program path. Returns the process id. The helper ends by itself after
   // lifetimeSeconds if nothing ends it sooner.
   DWORD StartProgram(const std::string& relative, int lifetimeSeconds = 120);
+  // Starts one more process of a program already planted (at its full path).
+  DWORD Launch(const std::string& path, int lifetimeSeconds = 120);
   // Whether a started helper has ended, waiting up to waitMs for it: a
   // terminated process takes a moment to go.
   bool HasEnded(DWORD pid, DWORD waitMs = 5000) const;
