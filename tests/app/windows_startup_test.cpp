@@ -26,8 +26,16 @@ BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM) {
 }
 
 // Runs inside the message loop: notes the windows, then closes the main window.
+// Start-up itself processes messages (the first refreshes of the main window), so
+// the timer may tick before the main window is shown; it then waits for the next
+// tick, for about half a minute at most.
+int ticksBeforeShown = 0;
 void CALLBACK CloseMainWindow(HWND, UINT, UINT_PTR id, DWORD) {
+  const HWND main = FindWindowA("TForm1", nullptr);
+  if ((!main || !IsWindowVisible(main)) && ++ticksBeforeShown < 300) return;
+  ticksBeforeShown = 0;
   KillTimer(nullptr, id);
+  fprintf(stderr, "collect ticks=%d main=%p vis=%d\n", ticksBeforeShown, (void*)main, main ? IsWindowVisible(main) : -1);
   seenWhileRunning.clear();
   EnumThreadWindows(GetCurrentThreadId(), CollectWindow, 0);
   PostMessageA(FindWindowA("TForm1", nullptr), WM_CLOSE, 0, 0);
