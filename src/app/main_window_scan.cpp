@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "app/main_window.h"
-#include "reports/inventory_builder.h"
 #include "scan/quick_scan.h"
 #include "ui/message_pump.h"
 
@@ -55,7 +54,9 @@ void MainWindowScan::BuildInventory() {
   InventoryProgress progress;
   progress.pump = [] { ui::ProcessMessages(); };
   progress.showPath = [this](const std::string& path) { form_.ShowStatus(path); };
-  BuildFileInventory(shared_.inventory, {&processes}, progress);
+  std::vector<InventorySource*> sources = {&processes};
+  sources.insert(sources.end(), laterInventorySources.begin(), laterInventorySources.end());
+  BuildFileInventory(shared_.inventory, sources, progress);
 }
 
 void MainWindowScan::BeginScan() {

@@ -5,8 +5,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/shared_objects.h"
+#include "reports/inventory_builder.h"
 #include "scan/live_scan_machine.h"
 #include "scan/scan_sink.h"
 
@@ -22,6 +24,9 @@ class MainWindowScan : public ScanSink {
   std::function<void()> refreshServices;
   // The log upload, offered after a clean scan when the update list allows it.
   std::function<void()> uploadLog;
+  // The file inventory's sources after the running processes, in their order
+  // ("RegRun ", "Startup ", "Service ", "System.ini ", "Clsid ").
+  std::vector<InventorySource*> laterInventorySources;
 
   // "Quick scan": asks whether to scan; on Yes runs the scan.
   void Run();

@@ -4,17 +4,29 @@
 
 #include "app/main_window_actions.h"
 #include "app/main_window_scan.h"
+#include "systools/service_page.h"
+#include "systools/task_page.h"
 
 namespace norvane {
 
 class ProgramActions : public MainWindowActions {
  public:
-  ProgramActions(TForm1& form, SharedObjects& shared);
+  ProgramActions(TForm1& form, TfrmMain& processManager, SharedObjects& shared);
 
   void QuickScan() override { scan_.Run(); }
+  void EndTasks() override { tasks_.EndTasks(); }
+  void RefreshTasks() override { tasks_.Refresh(); }
+  void RefreshServices() override { services_.Refresh(); }
+  void RestartSelectedService() override { services_.RestartSelected(); }
+  void StopSelectedService() override { services_.StopSelected(); }
+  void StartSelectedService() override { services_.StartSelected(); }
+
+  TaskPage& Tasks() { return tasks_; }
 
  private:
   MainWindowScan scan_;
+  TaskPage tasks_;
+  ServicePage services_;
 };
 
 }  // namespace norvane

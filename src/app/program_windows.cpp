@@ -15,7 +15,10 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
       formL(interaction),
       formR(interaction),
       optscan(interaction),
-      actions(form1, shared) {
+      actions(form1, frmMain, shared) {
+  // Both service views show one listing: each fill of the Runtime & Process
+  // Manager's list is copied into the main window's.
+  frmMain.SetOtherServiceList(&form1.ListView2);
   form1.SetWindows(*this);
   form1.SetActions(actions);
 }

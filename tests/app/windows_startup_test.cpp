@@ -35,7 +35,6 @@ void CALLBACK CloseMainWindow(HWND, UINT, UINT_PTR id, DWORD) {
   if ((!main || !IsWindowVisible(main)) && ++ticksBeforeShown < 300) return;
   ticksBeforeShown = 0;
   KillTimer(nullptr, id);
-  fprintf(stderr, "collect ticks=%d main=%p vis=%d\n", ticksBeforeShown, (void*)main, main ? IsWindowVisible(main) : -1);
   seenWhileRunning.clear();
   EnumThreadWindows(GetCurrentThreadId(), CollectWindow, 0);
   PostMessageA(FindWindowA("TForm1", nullptr), WM_CLOSE, 0, 0);
