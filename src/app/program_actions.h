@@ -4,6 +4,7 @@
 
 #include "app/main_window_actions.h"
 #include "app/main_window_scan.h"
+#include "systools/inventory_sources.h"
 #include "systools/service_page.h"
 #include "systools/task_page.h"
 
@@ -27,6 +28,12 @@ class ProgramActions : public MainWindowActions {
   MainWindowScan scan_;
   TaskPage tasks_;
   ServicePage services_;
+  // The inventory's sources after the running processes, read from the Runtime &
+  // Process Manager's lists when each scan builds the inventory.
+  SystemToolInventorySource startupSource_;
+  SystemToolInventorySource serviceSource_;
+  SystemToolInventorySource systemIniSource_;
+  ExtendedStartupInventorySource clsidSource_;
 };
 
 }  // namespace norvane

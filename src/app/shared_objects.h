@@ -28,6 +28,7 @@ struct SharedObjects {
   ScanState scan;                // alerts, infected summary, abort request
   FileInventory inventory;       // programs of processes and autostart places, rebuilt by each scan
   FolderOverrides folderOverrides;  // Scan with Options: where special folders are, for this run
+  std::vector<std::string> extendedStartupFiles;  // shell extensions, BHOs, AppInit_DLLs and the like
 };
 
 }  // namespace norvane
