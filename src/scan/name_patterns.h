@@ -3,7 +3,7 @@
 //
 //   x??a?d?.exe        range: xa.exe, xb.exe, xc.exe (letters and/or numbers)
 //   svc<>.exe          wildcard: inventory programs in the folder that start with svc
-//   svc&0123456789!.exe  stem and characters: svc, then only characters of the spec
+//   svc&0123456789!.exe  stem and characters: svc, then only characters of that set
 //   ab?cd?.exe         ordered fragments: names holding ab, then cd
 //   randomA            a program with an "a" slipped in before its extension,
 //                      reported together with the file it imitates
@@ -38,10 +38,10 @@ struct RangeCandidate {
 // letter and the first number are always tried, even when not below the bound.
 void ExpandRange(const std::string& path, const std::function<bool(const RangeCandidate&)>& visit);
 
-// Does a candidate (the file name with the stem removed) fit a character
-// specification? The "!"-separated inner pieces of the spec must occur in the
+// Does a candidate (the file name with the stem removed) fit a character set
+// such as "0123456789!ab!cd!"? Its "!"-separated inner pieces must occur in the
 // candidate in strictly increasing positions; every other character of the
-// candidate must be one of the spec's characters. Both are lower-cased first.
+// candidate must be one of the set's characters. Both are lower-cased first.
 bool FitsCharacterSpec(const std::string& candidate, const std::string& spec);
 
 // The "?"-terminated pieces of a name (the text after the last "?" is none).

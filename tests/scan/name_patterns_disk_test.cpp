@@ -76,7 +76,7 @@ TEST_F(NamePatternsOnDisk, StemAndCharactersListsTheFolder) {
 
 TEST_F(NamePatternsOnDisk, StemAndCharactersWithoutStemSearchesTheInventory) {
   Program("far\\20481.exe");
-  Program("far\\q1.exe");  // q is none of the spec's characters
+  Program("far\\q1.exe");  // q is none of the set's characters
   // Named in the record's folder, wherever the program lies.
   EXPECT_EQ(Expand("here\\&0123456789!.exe"), (std::vector<std::string>{planted_.Root() + "here\\20481.exe"}));
 }

@@ -109,7 +109,7 @@ TEST(FitsCharacterSpec, RequiredFragmentsInOrderAndAllowedCharacters) {
       {"ab12cd.exe", "0123456789!ab!cd!.exe", true},
       {"cd12ab.exe", "0123456789!ab!cd!.exe", false},  // both fragments, reverse order
       {"ab12.exe", "0123456789!ab!cd!.exe", false},    // one fragment missing
-      {"ab12cdz.exe", "0123456789!ab!cd!.exe", false}, // z is not in the spec
+      {"ab12cdz.exe", "0123456789!ab!cd!.exe", false}, // z is not in the set
       {"cab", "abc", true},                            // no "!": characters only
       {"abd", "abc", false},
       {"", "abc", true},
