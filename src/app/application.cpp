@@ -22,6 +22,8 @@ void WindowsStartup::CreateWindows(const StartupContext&, SharedObjects& objects
   // Errors that reach a window's edge are shown under the application's title.
   interaction_.errorCaption = ApplicationTitle;
   objects.settings = LoadSettings(objects.programFolder + kSettingsFileName);
+  objects.quarantine = QuarantineStore(objects.programFolder, objects.settings.quarantinePassword);
+  objects.quarantine.SetBetweenBlocks([] { ui::ProcessMessages(); });
   windows_ = std::make_unique<ProgramWindows>(interaction_, objects, systemName_);
   windows_->CreateAll();
 }

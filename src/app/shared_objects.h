@@ -9,6 +9,8 @@
 #include "app/settings.h"
 #include "database/database_stream.h"
 #include "locations/folder_kind.h"
+#include "quarantine/quarantine_coding.h"
+#include "quarantine/quarantine_store.h"
 #include "reports/file_inventory.h"
 #include "scan/scan_state.h"
 
@@ -29,6 +31,9 @@ struct SharedObjects {
   FileInventory inventory;       // programs of processes and autostart places, rebuilt by each scan
   FolderOverrides folderOverrides;  // Scan with Options: where special folders are, for this run
   std::vector<std::string> extendedStartupFiles;  // shell extensions, BHOs, AppInit_DLLs and the like
+  // The quarantine beside the program, keyed by the password setting; set up
+  // again once the settings are read.
+  QuarantineStore quarantine{"", kDefaultQuarantinePassword};
 };
 
 }  // namespace norvane

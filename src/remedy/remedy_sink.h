@@ -1,0 +1,45 @@
+// How the fix and the adding of alerts to the quarantine report. The main
+// window shows it in its results rows, scan log memo, status bar and message
+// boxes; nvscan prints it and answers its questions itself. The engines never
+// talk to a window.
+#pragma once
+
+#include <string>
+
+namespace norvane {
+
+class RemedySink {
+ public:
+  virtual ~RemedySink() = default;
+
+  // Work starts: Fix and Quick scan off, Abort on, Back hidden.
+  virtual void BeginWork() {}
+  // Work ends: Quick scan on, Abort off, Back shown; Fix on only when
+  // fixAvailable (after adding to the quarantine the fix is still to come).
+  virtual void EndWork(bool /*fixAvailable*/) {}
+
+  // A line of the scan log.
+  virtual void LogLine(const std::string& line) = 0;
+  // The first panel of the status bar.
+  virtual void StatusText(const std::string& text) = 0;
+
+  // The results row of a primary alert (TFileList::Row).
+  virtual bool IsRowTicked(int row) = 0;
+  virtual void SetRowText(int row, const std::string& text) = 0;
+
+  // Message boxes. The main window shows them on top with itself disabled.
+  virtual void ShowInformation(const std::string& text, const std::string& title) = 0;
+  virtual void ShowError(const std::string& text, const std::string& title) = 0;
+  virtual bool AskYesNo(const std::string& text, const std::string& title) = 0;
+
+  // Between steps, so a window stays responsive and Abort can be pressed.
+  virtual void PumpMessages() {}
+
+  // The fix's elapsed counter: seconds of retrying on the current file (the
+  // main window counts Timer1's ticks).
+  virtual void StartElapsed() {}
+  virtual void StopElapsed() {}
+  virtual double ElapsedSeconds() = 0;
+};
+
+}  // namespace norvane
