@@ -1,0 +1,209 @@
+#include "remedy/fix_alerts.h"
+
+#include <windows.h>
+
+#include "app/message_texts.h"
+#include "platform/unique_handle.h"
+#include "remedy/fix_alerts_text.h"
+#include "remedy/remedy_sink.h"
+#include "scan/file_tests.h"
+#include "scan/path_text.h"
+#include "scan/process_snapshot.h"
+#include "scan/scan_state.h"
+
+namespace norvane {
+
+namespace {
+
+// Message-text slots the fix shows.
+enum Slot {
+  kErrorTitle = 2,
+  kInformationTitle = 23,
+  kQuestionTitle = 28,
+  kCleaningPleaseWait = 31,
+  kCleaningStatus = 32,     // "Cleaning "
+  kCleaningLog = 33,        // ": Cleaning "
+  kCleaningRow = 34,        // "Cleaning..."
+  kCleanedRow = 35,         // "Clean...[%f sec]"
+  kFileCleaned = 36,        // ": File cleaned "
+  kCannotCleanLog = 37,     // ": Cannot clean file."
+  kCannotCleanBox = 38,     // "Cannot clean file "
+  kDirectoryRemoved = 40,   // ": Directory removed "
+  kFolderCleanedRow = 41,   // "Clean..."
+  kCannotRemoveDirectory = 42,
+  kCleaningFinished = 43,   // " Cleaning process finished!"
+  kAlertsCleaned = 44,      // " alerts have been cleaned!"
+  kSendLogQuestion = 45,
+  kCleaningAborted = 46,    // ": Cleaning process aborted!"
+  kScanAgainHint = 47,
+  kFixAborted = 48,
+  kFixFinished = 49,
+};
+
+const char kFolderFailedRow[] = "Err...";
+const char kFileFailedRowPrefix[] = "[Err] ";
+
+std::string LongTimeText() {
+  char buffer[128] = {};
+  const int length = GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, buffer, sizeof buffer);
+  return length > 0 ? std::string(buffer) : std::string();
+}
+
+char DecimalSeparator() {
+  char buffer[8] = {};
+  return GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof buffer) > 1 ? buffer[0] : '.';
+}
+
+// Whether the find-first query still reports the file. A surviving file whose
+// time stamp cannot be expressed as an MS-DOS date is still there, so the
+// time is not judged here: it keeps being retried.
+bool StillListed(const std::string& path) {
+  WIN32_FIND_DATAA entry;
+  const UniqueFindHandle find(FindFirstFileA(path.c_str(), &entry));
+  return find && !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsPrimary(const TFileList& alert) { return !alert.FromFullScan && !alert.InFolder; }
+
+}  // namespace
+
+FixAlerts::FixAlerts(ScanState& state, const MessageTexts& texts, RemedySink& sink)
+    : state_(state), texts_(texts), sink_(sink) {}
+
+void FixAlerts::Log(const std::string& text) { sink_.LogLine(startTime_ + text); }
+
+FixSummary FixAlerts::Run() {
+  summary_ = FixSummary();
+  startTime_ = LongTimeText();
+  sink_.LogLine("");
+  Log(": " + texts_[kCleaningPleaseWait]);
+  state_.abortRequested = false;
+  sink_.BeginWork();
+
+  summary_.aborted = FixFiles() == Step::Aborted || FixFolders() == Step::Aborted;
+  Finish();
+  return summary_;
+}
+
+FixAlerts::Step FixAlerts::FixFiles() {
+  // By index: the sink's message pump may run window code, but nothing adds
+  // alerts while a fix runs.
+  const std::vector<TFileList>& alerts = state_.alerts.Items();
+  for (std::size_t i = 0; i < alerts.size(); ++i) {
+    if (state_.abortRequested) return Step::Aborted;
+    const TFileList alert = alerts[i];
+    if (alert.IsFolder || alert.IsSubfolder) continue;
+    const bool primaryRow = IsPrimary(alert) && alert.Row != -1;
+    // Alerts without a row of their own (files inside an infected folder,
+    // copies found by the full scan) are always cleaned.
+    if (primaryRow && !sink_.IsRowTicked(alert.Row)) continue;
+
+    sink_.StatusText(texts_[kCleaningStatus] + alert.VirusName);
+    Log(texts_[kCleaningLog] + alert.VirusName);
+    if (primaryRow) sink_.SetRowText(alert.Row, texts_[kCleaningRow]);
+    sink_.StartElapsed();
+    sink_.PumpMessages();
+
+    // A file that is already gone counts as cleaned. "Lock:" alerts take the
+    // same deletion as any other.
+    if (FilePresent(alert.Path) && DeleteWithRetries(alert.Path) == Step::Aborted) {
+      sink_.StopElapsed();
+      return Step::Aborted;
+    }
+
+    int summaryLine = -1;
+    if (state_.sendLogOffer) summaryLine = SummaryLineIndexOf(state_.summary.Lines(), alert.Path);
+    if (FilePresent(alert.Path)) {
+      FileFailed(alert, primaryRow, summaryLine);
+    } else {
+      FileCleaned(alert, primaryRow, summaryLine);
+    }
+  }
+  return Step::Done;
+}
+
+FixAlerts::Step FixAlerts::DeleteWithRetries(const std::string& path) {
+  const std::string name = FileNameOf(path);
+  const auto attempt = [&] {
+    TerminateByFileName(name);
+    sink_.PumpMessages();
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(path.c_str());
+  };
+  attempt();
+  if (removeAutostartValues) removeAutostartValues(path);
+  // At least one more attempt, so every file is deleted twice: a program
+  // ended a moment ago may still hold it the first time.
+  do {
+    attempt();
+    if (state_.abortRequested) return Step::Aborted;
+  } while (StillListed(path) && sink_.ElapsedSeconds() <= kFixRetrySeconds);
+  return Step::Done;
+}
+
+void FixAlerts::FileCleaned(const TFileList& alert, bool primaryRow, int summaryLine) {
+  sink_.StopElapsed();
+  ++summary_.cleanedCount;
+  if (primaryRow) {
+    sink_.SetRowText(alert.Row, CleanedRowText(texts_[kCleanedRow], sink_.ElapsedSeconds(), DecimalSeparator()));
+  }
+  Log(texts_[kFileCleaned] + alert.Path);
+  if (summaryLine >= 0) state_.summary.MutableLines()[summaryLine] += SummaryStatusWord(true, false);
+}
+
+void FixAlerts::FileFailed(const TFileList& alert, bool primaryRow, int summaryLine) {
+  sink_.StopElapsed();
+  summary_.failedFiles.push_back(alert.Path);
+  if (primaryRow) sink_.SetRowText(alert.Row, kFileFailedRowPrefix + alert.Path);
+  Log(texts_[kCannotCleanLog]);
+  if (summaryLine >= 0) {
+    state_.summary.MutableLines()[summaryLine] += SummaryStatusWord(false, IsLockAlertName(alert.VirusName));
+  }
+  sink_.ShowError(texts_[kCannotCleanBox] + alert.Path + ".", texts_[kErrorTitle]);
+}
+
+FixAlerts::Step FixAlerts::FixFolders() {
+  const std::vector<TFileList>& alerts = state_.alerts.Items();
+  // Subfolders follow their parents in the list, so the last goes first.
+  for (std::size_t i = alerts.size(); i-- > 0;) {
+    sink_.PumpMessages();
+    if (state_.abortRequested) return Step::Aborted;
+    const TFileList& alert = alerts[i];
+    if (!alert.IsFolder && !alert.IsSubfolder) continue;
+    // The folder's tick is not consulted: its files were cleaned anyway.
+    const bool removed = RemoveDirectoryA(alert.Path.c_str()) != FALSE;
+    const bool hasRow = alert.IsFolder && alert.Row != -1;
+    if (removed) {
+      ++summary_.cleanedCount;
+      Log(texts_[kDirectoryRemoved] + alert.Path);
+    } else {
+      summary_.failedFolders.push_back(alert.Path);
+      Log(texts_[kCannotRemoveDirectory] + alert.Path);
+    }
+    if (hasRow) {
+      try {
+        sink_.SetRowText(alert.Row, removed ? texts_[kFolderCleanedRow] : std::string(kFolderFailedRow));
+      } catch (...) {
+        // A row that cannot be written does not stop the removal of the others.
+      }
+    }
+  }
+  return Step::Done;
+}
+
+void FixAlerts::Finish() {
+  if (summary_.aborted) {
+    Log(texts_[kCleaningAborted]);
+    sink_.LogLine(texts_[kScanAgainHint]);
+  } else {
+    Log(texts_[kCleaningFinished]);
+    sink_.ShowInformation(std::to_string(summary_.cleanedCount) + texts_[kAlertsCleaned], texts_[kInformationTitle]);
+    if (state_.sendLogOffer && sink_.AskYesNo(texts_[kSendLogQuestion], texts_[kQuestionTitle]) && uploadLog) {
+      uploadLog();
+    }
+  }
+  sink_.EndWork(false);
+  sink_.StatusText(texts_[state_.abortRequested ? kFixAborted : kFixFinished]);
+}
+
+}  // namespace norvane

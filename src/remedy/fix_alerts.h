@@ -1,0 +1,70 @@
+// The fix: cleans the alerts of the last scan. Pass 1 deletes the files (the
+// ticked primary alerts and every alert without a row), ending the programs
+// that run under their names, retrying for a few seconds and removing the
+// autostart values that name them; pass 2 removes the infected folders, last
+// alert first so that subfolders go before their parents. It reports through
+// a RemedySink and knows no window.
+//
+//   FixAlerts fix(shared.scan, shared.texts, sink);
+//   fix.removeAutostartValues = [&](const std::string& path) { return ...; };
+//   fix.uploadLog = [&] { ... };
+//   FixSummary summary = fix.Run();
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace norvane {
+
+class MessageTexts;
+class RemedySink;
+struct ScanState;
+struct TFileList;
+
+struct FixSummary {
+  // Files and folders removed; a file that was already gone counts too.
+  int cleanedCount = 0;
+  // Files that survived their retries, and folders that could not be removed.
+  std::vector<std::string> failedFiles;
+  std::vector<std::string> failedFolders;
+  bool aborted = false;
+};
+
+class FixAlerts {
+ public:
+  FixAlerts(ScanState& state, const MessageTexts& texts, RemedySink& sink);
+
+  // Deletes the autostart registry values that name the file; true when one
+  // went. Failures are ignored: only the file's presence decides.
+  std::function<bool(const std::string& path)> removeAutostartValues;
+  // Uploads the log when the user agrees at the end of the fix (only offered
+  // when the update list allows it).
+  std::function<void()> uploadLog;
+
+  FixSummary Run();
+
+ private:
+  enum class Step { Done, Aborted };
+
+  Step FixFiles();
+  Step FixFolders();
+  // Deletes with retries; Aborted when the abort request came meanwhile.
+  Step DeleteWithRetries(const std::string& path);
+  void FileCleaned(const TFileList& alert, bool primaryRow, int summaryLine);
+  void FileFailed(const TFileList& alert, bool primaryRow, int summaryLine);
+  void Finish();
+  void Log(const std::string& text);
+
+  ScanState& state_;
+  const MessageTexts& texts_;
+  RemedySink& sink_;
+  // Every line of one fix carries the time it started.
+  std::string startTime_;
+  FixSummary summary_;
+};
+
+// Seconds a file is retried before it counts as not cleaned.
+inline constexpr double kFixRetrySeconds = 4.0;
+
+}  // namespace norvane
