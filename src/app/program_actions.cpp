@@ -6,6 +6,7 @@ namespace norvane {
 
 ProgramActions::ProgramActions(TForm1& form, TfrmMain& processManager, SharedObjects& shared)
     : scan_(form, shared),
+      fix_(form, shared),
       tasks_(form, form.Label3, form.List2, form.cbx1, shared.texts),
       services_(form, form.ListView2, processManager, shared.texts),
       startupSource_(processManager.Lists(), SystemToolTexts::StartupFolderCommands, shared.texts[180]),

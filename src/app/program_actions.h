@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/main_window_actions.h"
+#include "app/main_window_fix.h"
 #include "app/main_window_scan.h"
 #include "systools/inventory_sources.h"
 #include "systools/service_page.h"
@@ -15,6 +16,7 @@ class ProgramActions : public MainWindowActions {
   ProgramActions(TForm1& form, TfrmMain& processManager, SharedObjects& shared);
 
   void QuickScan() override { scan_.Run(); }
+  void Fix() override { fix_.Run(); }
   void EndTasks() override { tasks_.EndTasks(); }
   void RefreshTasks() override { tasks_.Refresh(); }
   void RefreshServices() override { services_.Refresh(); }
@@ -23,9 +25,12 @@ class ProgramActions : public MainWindowActions {
   void StartSelectedService() override { services_.StartSelected(); }
 
   TaskPage& Tasks() { return tasks_; }
+  // The fix without its question, for the full scan and the quarantine.
+  MainWindowFix& Fixer() { return fix_; }
 
  private:
   MainWindowScan scan_;
+  MainWindowFix fix_;
   TaskPage tasks_;
   ServicePage services_;
   // The inventory's sources after the running processes, read from the Runtime &

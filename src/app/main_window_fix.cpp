@@ -1,0 +1,92 @@
+#include "app/main_window_fix.h"
+
+#include <windows.h>
+
+#include "app/main_window.h"
+#include "ui/message_pump.h"
+
+namespace norvane {
+
+namespace {
+
+enum Slot {
+  kQuestionTitle = 28,
+  kFixQuestion = 60,  // "Do you wish to fix selected alerts?"
+};
+
+}  // namespace
+
+MainWindowFix::MainWindowFix(TForm1& form, SharedObjects& shared) : form_(form), shared_(shared) {}
+
+void MainWindowFix::Run() {
+  if (!AskYesNo(shared_.texts[kFixQuestion], shared_.texts[kQuestionTitle])) return;
+  Fix();
+}
+
+FixSummary MainWindowFix::Fix() {
+  FixAlerts fix(shared_.scan, shared_.texts, *this);
+  fix.removeAutostartValues = removeAutostartValues;
+  fix.uploadLog = uploadLog;
+  return fix.Run();
+}
+
+int MainWindowFix::Show(const std::string& text, const std::string& title, unsigned style) {
+  form_.SetEnabled(false);
+  const int answer = form_.interaction().Message(form_.hwnd(), text, title, style | ui::kOnTop);
+  form_.SetEnabled(true);
+  return answer;
+}
+
+void MainWindowFix::BeginWork() {
+  form_.Button2.SetEnabled(false);
+  form_.Button1.SetEnabled(false);
+  form_.Button3.SetEnabled(true);
+  form_.Button6.SetVisible(false);
+}
+
+void MainWindowFix::EndWork(bool fixAvailable) {
+  form_.Button2.SetEnabled(fixAvailable);
+  form_.Button1.SetEnabled(true);
+  form_.Button3.SetEnabled(false);
+  form_.Button6.SetVisible(true);
+}
+
+void MainWindowFix::LogLine(const std::string& line) {
+  form_.Memo2.AddLine(line);
+  shared_.scanLog.push_back(line);
+}
+
+void MainWindowFix::StatusText(const std::string& text) { form_.ShowStatus(text); }
+
+// A row that no longer exists (the list was cleared meanwhile) counts as not
+// ticked: nothing is cleaned that the user cannot see ticked.
+bool MainWindowFix::IsRowTicked(int row) { return row >= 0 && row < form_.List1.Count() && form_.List1.Checked(row); }
+
+void MainWindowFix::SetRowText(int row, const std::string& text) {
+  if (row >= 0 && row < form_.List1.Count()) form_.List1.SetRowCaption(row, text);
+}
+
+void MainWindowFix::ShowInformation(const std::string& text, const std::string& title) {
+  Show(text, title, MB_OK | MB_ICONINFORMATION);
+}
+
+void MainWindowFix::ShowError(const std::string& text, const std::string& title) {
+  Show(text, title, MB_OK | MB_ICONERROR);
+}
+
+bool MainWindowFix::AskYesNo(const std::string& text, const std::string& title) {
+  return Show(text, title, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void MainWindowFix::PumpMessages() { ui::ProcessMessages(); }
+
+void MainWindowFix::StartElapsed() {
+  form_.fixSeconds = 0;
+  form_.Timer1.SetEnabled(true);
+}
+
+void MainWindowFix::StopElapsed() { form_.Timer1.SetEnabled(false); }
+
+double MainWindowFix::ElapsedSeconds() { return form_.fixSeconds; }
+
+}  // namespace norvane

@@ -1,0 +1,54 @@
+// The fix as the main window runs it: the question first, then the fix engine
+// reports into the results rows (List1), the scan log memo (Memo2), status
+// panel 0 and message boxes, with Timer1 counting the seconds of retries.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/shared_objects.h"
+#include "remedy/fix_alerts.h"
+#include "remedy/remedy_sink.h"
+
+namespace norvane {
+
+class TForm1;
+
+class MainWindowFix : public RemedySink {
+ public:
+  MainWindowFix(TForm1& form, SharedObjects& shared);
+
+  // The log upload, offered at the end when the update list allows it.
+  std::function<void()> uploadLog;
+  // Deletes the autostart registry values that name a file; true when one went.
+  std::function<bool(const std::string& path)> removeAutostartValues;
+
+  // "Fix": asks whether to fix the selected alerts; on Yes runs the fix.
+  void Run();
+  // The fix itself, without the question (the full scan's abort dialog and the
+  // adding to the quarantine call it).
+  FixSummary Fix();
+
+  void BeginWork() override;
+  void EndWork(bool fixAvailable) override;
+  void LogLine(const std::string& line) override;
+  void StatusText(const std::string& text) override;
+  bool IsRowTicked(int row) override;
+  void SetRowText(int row, const std::string& text) override;
+  void ShowInformation(const std::string& text, const std::string& title) override;
+  void ShowError(const std::string& text, const std::string& title) override;
+  bool AskYesNo(const std::string& text, const std::string& title) override;
+  void PumpMessages() override;
+  void StartElapsed() override;
+  void StopElapsed() override;
+  double ElapsedSeconds() override;
+
+ private:
+  // A box with the main window disabled while it is up.
+  int Show(const std::string& text, const std::string& title, unsigned style);
+
+  TForm1& form_;
+  SharedObjects& shared_;
+};
+
+}  // namespace norvane
