@@ -1,0 +1,51 @@
+// The main window's startup page: every string value of the startup registry
+// baseline's keys, and deleting the ticked ones. Holds the page's list, not
+// the window; the listed values are the program-wide baseline list.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/message_texts.h"
+#include "systools/startup_baseline_file.h"
+#include "ui/form.h"
+#include "ui/list_view.h"
+
+namespace norvane {
+
+class StartupPage {
+ public:
+  // programFolder ends with a backslash; "RegBase.rgk" is read from there at
+  // each refresh.
+  StartupPage(ui::Form& owner, ui::ListView& list, std::vector<StartupF>& baseline, const MessageTexts& texts,
+              const std::string& programFolder)
+      : owner_(owner), list_(list), baseline_(baseline), texts_(texts), programFolder_(programFolder) {}
+
+  // "Refresh": refills the list and the baseline list.
+  void Refresh();
+  // "Delete values": asks, deletes the values of the ticked rows, then refreshes.
+  void DeleteValues();
+
+  // Set only while a report log is being built: a refresh writes its section
+  // ("Startup files:", then two lines per value) through it.
+  std::function<void(const std::string& line)> writeLog;
+
+  std::string BaselineFile() const;
+
+ private:
+  // The first listed value with this name and data, or nullptr.
+  const StartupF* FindListed(const std::string& name, const std::string& data) const;
+
+  ui::Form& owner_;
+  ui::ListView& list_;
+  std::vector<StartupF>& baseline_;
+  const MessageTexts& texts_;
+  const std::string& programFolder_;
+};
+
+// The two report-log lines of one listed value: root name \ key path \ value
+// name, then the data in square brackets.
+std::vector<std::string> StartupValueLogLines(const StartupF& value);
+
+}  // namespace norvane
