@@ -2,13 +2,17 @@
 
 namespace norvane {
 
-const char kNvscanUsage[] = "usage: nvscan [--db FILE] [--report-only] [--format text|tsv]";
+const char kNvscanUsage[] = "usage: nvscan [--db FILE] [--report-only] [--format text|tsv] [--quarantine] [--fix]";
 
 bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--report-only") {
       arguments.reportOnly = true;
+    } else if (option == "--quarantine") {
+      arguments.quarantine = true;
+    } else if (option == "--fix") {
+      arguments.fix = true;
     } else if (option == "--db" || option == "--format") {
       if (i + 1 >= argc) {
         error = option + " needs a value";
@@ -33,6 +37,11 @@ bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std
       error = "unknown argument \"" + option + "\"";
       return false;
     }
+  }
+  if (arguments.reportOnly && (arguments.quarantine || arguments.fix)) {
+    error = std::string("--report-only changes nothing, so it cannot go with ") +
+            (arguments.quarantine ? "--quarantine" : "--fix");
+    return false;
   }
   return true;
 }

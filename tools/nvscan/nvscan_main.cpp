@@ -1,9 +1,14 @@
 // nvscan: the quick scan from the command line. Loads the threat database
 // ("files.dat" beside nvscan.exe unless --db names another), scans this
-// machine and prints the alerts.
+// machine and prints the alerts. Then, when asked, --quarantine copies the
+// alerted files into the quarantine beside nvscan.exe (keyed by the password
+// of norvane.ini there) and --fix cleans them, with no questions; their work
+// and summary lines follow the alerts (on stderr with --format tsv, so that
+// stdout stays tab-separated alerts).
 //
 // Exit codes: 0 nothing found, 1 alerts recorded, 2 an error (bad arguments,
-// a database that is missing, unreadable or holds no record).
+// a database that is missing, unreadable or holds no record, or asked work
+// that was not done).
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -13,6 +18,7 @@
 #include "locations/folder_kind.h"
 #include "nvscan_arguments.h"
 #include "nvscan_output.h"
+#include "nvscan_remedy.h"
 #include "platform/program_folder.h"
 #include "reports/inventory_builder.h"
 #include "scan/live_scan_machine.h"
@@ -64,7 +70,18 @@ int Run(int argc, char** argv) {
                               : AlertsAsText(state.alerts.Items(), summary, sink.log);
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fflush(stdout);
-  return state.alerts.Empty() ? 0 : 1;
+  if (state.alerts.Empty()) return 0;
+
+  if (arguments.quarantine || arguments.fix) {
+    NvscanRemedyRequest request;
+    request.quarantine = arguments.quarantine;
+    request.fix = arguments.fix;
+    request.programFolder = ProgramFolder();
+    std::FILE* work = arguments.format == NvscanFormat::Tsv ? stderr : stdout;
+    if (work == stdout) std::fputs("\n", stdout);
+    if (!RunNvscanRemedies(request, state, texts, work, stderr)) return 2;
+  }
+  return 1;
 }
 
 }  // namespace

@@ -1,0 +1,242 @@
+// nvscan --quarantine --fix on a planted machine state under Wine: files with
+// awkward attributes, an infected folder tree, a program running under a
+// threat's name and Run values in HKCU and HKLM that start the alerted files.
+// Afterwards nothing alerted is left, the quarantine holds a coded copy of
+// every file, and the store gives every byte back.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "database/data_file.h"
+#include "machine_state.h"
+#include "planted_machine.h"
+#include "quarantine/quarantine_store.h"
+#include "scan/file_tests.h"
+#include "scan/path_text.h"
+#include "scan_test_support.h"
+
+namespace norvane {
+namespace {
+
+using testing::RegString;
+using testing::RegValueGuard;
+using testing::WriteRegString;
+
+constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+// Not the built-in default, so a copy decodes only when nvscan read norvane.ini.
+constexpr const char* kPassword = "24681357";
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The console's text mode writes CR LF.
+std::string WithoutCarriageReturns(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
+// Runs a program with its output in files (never a pipe: Wine's helpers may
+// hold inherited handles); answers the exit code.
+int RunProgram(const std::string& program, const std::string& arguments, const std::string& scratch,
+               std::string& out, std::string& err) {
+  static int run = 0;
+  ++run;
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  const std::string outPath = scratch + "run" + std::to_string(run) + ".out";
+  const std::string errPath = scratch + "run" + std::to_string(run) + ".err";
+  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE outFile = CreateFileA(outPath.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
+  HANDLE errFile = CreateFileA(errPath.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
+  if (outFile == INVALID_HANDLE_VALUE || errFile == INVALID_HANDLE_VALUE) return 98;
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = outFile;
+  startup.hStdError = errFile;
+  std::string commandLine = "\"" + program + "\" " + arguments;
+  PROCESS_INFORMATION info = {};
+  DWORD code = 99;
+  if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                     &startup, &info)) {
+    WaitForSingleObject(info.hProcess, 300000);
+    GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
+  CloseHandle(outFile);
+  CloseHandle(errFile);
+  out = WithoutCarriageReturns(ReadWholeFile(outPath));
+  err = WithoutCarriageReturns(ReadWholeFile(errPath));
+  return static_cast<int>(code);
+}
+
+// Bytes that differ from file to file and include every value.
+std::string Content(const std::string& seed, std::size_t size) {
+  std::string bytes(size, '\0');
+  unsigned state = 2166136261u;
+  for (char c : seed) state = (state ^ static_cast<unsigned char>(c)) * 16777619u;
+  for (char& b : bytes) {
+    state = state * 1103515245u + 12345u;
+    b = static_cast<char>(state >> 16);
+  }
+  return bytes;
+}
+
+class NvscanRemedyTest : public ::testing::Test {
+ protected:
+  NvscanRemedyTest() : planted_("nvr") {}
+
+  void SetUp() override {
+    // nvscan keeps its quarantine and reads norvane.ini and RegBase.rgk beside
+    // itself: a copy of its own keeps them away from the build's bin folder.
+    program_ = planted_.MakeFolder("program") + "\\";
+    scratch_ = planted_.MakeFolder("scratch") + "\\";
+    const std::string bin = TestProgramFolder();
+    ASSERT_TRUE(CopyFileA((bin + "nvscan.exe").c_str(), (program_ + "nvscan.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((bin + "RegBase.rgk").c_str(), (program_ + "RegBase.rgk").c_str(), FALSE))
+        << "the build puts the shipped RegBase.rgk beside the programs";
+    WriteWholeFile(program_ + "norvane.ini", std::string("[Settings]\r\nQuarantinePassword=") + kPassword + "\r\n");
+  }
+
+  // Plants a file and remembers its bytes for the checks afterwards.
+  std::string PlantFile(const std::string& relative, std::size_t size, DWORD attributes = 0) {
+    const std::string path = planted_.Plant(relative, Content(relative, size));
+    if (attributes) SetFileAttributesA(path.c_str(), attributes);
+    originals_[path] = ReadWholeFile(path);
+    return path;
+  }
+
+  int Nvscan(const std::vector<std::string>& databaseLines, const std::string& options, std::string& out,
+             std::string& err) {
+    const std::string text = DatabaseText(databaseLines);
+    const std::vector<std::uint8_t> image = EncodePlainDataFile(std::vector<std::uint8_t>(text.begin(), text.end()));
+    WriteWholeFile(scratch_ + "files.dat", std::string(image.begin(), image.end()));
+    return RunProgram(program_ + "nvscan.exe", "--db \"" + scratch_ + "files.dat\" " + options, scratch_, out, err);
+  }
+
+  PlantedMachine planted_;
+  std::string program_;
+  std::string scratch_;
+  std::map<std::string, std::string> originals_;
+};
+
+TEST_F(NvscanRemedyTest, QuarantineThenFixLeavesNothingAndKeepsEveryByte) {
+  const std::string plain = PlantFile("plain.exe", 4096 + 13);
+  const std::string readOnly = PlantFile("readonly.exe", 13, FILE_ATTRIBUTE_READONLY);
+  const std::string hidden = PlantFile("hidden.dll", 777, FILE_ATTRIBUTE_HIDDEN);
+  const std::string system = PlantFile("system.sys", 2048, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
+  const std::string inFolder1 = PlantFile("infected\\a.txt", 100);
+  const std::string inFolder2 = PlantFile("infected\\sub\\b.txt", 5000, FILE_ATTRIBUTE_HIDDEN);
+  const std::string inFolder3 = PlantFile("infected\\sub\\deeper\\c.bin", 31);
+  const std::string bystander = PlantFile("bystander.exe", 64);
+  const DWORD runnerPid = planted_.StartProgram("run\\nvrrunner.exe");
+  const std::string runner = planted_.Root() + "run\\nvrrunner.exe";
+  originals_[runner] = ReadWholeFile(runner);
+
+  // Autostart values that start alerted files, quoted and with switches, and
+  // one that starts a file nobody alerted.
+  RegValueGuard userRun(HKEY_CURRENT_USER, kRunKey, "nvr_plain");
+  RegValueGuard machineRun(HKEY_LOCAL_MACHINE, kRunKey, "nvr_runner");
+  RegValueGuard machineRunHidden(HKEY_LOCAL_MACHINE, kRunKey, "nvr_hidden");
+  RegValueGuard userRunOther(HKEY_CURRENT_USER, kRunKey, "nvr_bystander");
+  WriteRegString(HKEY_CURRENT_USER, kRunKey, "nvr_plain", "\"" + plain + "\" /autorun");
+  WriteRegString(HKEY_LOCAL_MACHINE, kRunKey, "nvr_runner", "\"" + runner + "\" -quiet -s");
+  WriteRegString(HKEY_LOCAL_MACHINE, kRunKey, "nvr_hidden", "rundll32.exe \"" + hidden + "\",Start");
+  WriteRegString(HKEY_CURRENT_USER, kRunKey, "nvr_bystander", "\"" + bystander + "\" /x");
+
+  const std::vector<std::string> database = {
+      "[Start]",
+      "[Trojan.Plain]:%%WinTemp%%\\nvr\\plain.exe",
+      "[Trojan.ReadOnly]:%%WinTemp%%\\nvr\\readonly.exe",
+      "[Spy.Hidden]:%%WinTemp%%\\nvr\\hidden.dll",
+      "[Rootkit.System]:%%WinTemp%%\\nvr\\system.sys",
+      "[Worm.Folder]:%%WinTemp%%\\nvr\\infected\\\\",
+      "[Trojan.Runner]:%%WinTemp%%\\nvr\\run\\nvrrunner.exe",
+      "[Trojan.Absent]:%%WinTemp%%\\nvr\\absent.exe",
+  };
+  std::string out, err;
+  ASSERT_EQ(Nvscan(database, "--quarantine --fix", out, err), 1) << out << err;
+
+  // Eight files kept (three from the folder tree), eleven things removed
+  // (the eight files and the three folders).
+  EXPECT_NE(out.find("\nquarantined 8 of 8 files\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\ncleaned 11, failed 0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Information: 8 alerts have been added to quarantine! Note: To Clean reported tasks please "
+                     "click on Fix Button\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(err, "");
+
+  // Nothing alerted is left; the bystander and its value are untouched.
+  EXPECT_TRUE(planted_.HasEnded(runnerPid));
+  for (const auto& [path, bytes] : originals_) {
+    if (path != bystander) EXPECT_FALSE(Exists(path)) << path;
+  }
+  EXPECT_FALSE(Exists(planted_.Root() + "infected"));
+  EXPECT_EQ(ReadWholeFile(bystander), originals_[bystander]);
+  EXPECT_EQ(RegString(HKEY_CURRENT_USER, kRunKey, "nvr_plain"), "<missing>");
+  EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, kRunKey, "nvr_runner"), "<missing>");
+  EXPECT_EQ(RegString(HKEY_LOCAL_MACHINE, kRunKey, "nvr_hidden"), "<missing>");
+  EXPECT_EQ(RegString(HKEY_CURRENT_USER, kRunKey, "nvr_bystander"), "\"" + bystander + "\" /x");
+
+  // One index entry and one coded copy per file: as long as the file, never its bytes.
+  QuarantineStore store(program_, kPassword);
+  ASSERT_TRUE(store.LoadQuarantineIndex(store.IndexPath()));
+  ASSERT_EQ(store.Entries().size(), originals_.size() - 1);
+  for (const TQFileList& entry : store.Entries()) {
+    SCOPED_TRACE(entry.OriginalPath);
+    const auto original = originals_.find(entry.OriginalPath);
+    ASSERT_NE(original, originals_.end()) << "an entry for a file that was alerted, as nvscan names it";
+    const std::string coded = ReadWholeFile(entry.StoredPath);
+    EXPECT_EQ(coded.size(), original->second.size());
+    EXPECT_NE(coded, original->second);
+    EXPECT_EQ(FolderOf(entry.StoredPath), program_ + "Quarantine\\");
+  }
+
+  // Every file comes back byte for byte, into folders the fix removed.
+  for (const auto& [path, bytes] : originals_) {
+    if (path == bystander) continue;
+    SCOPED_TRACE(path);
+    EXPECT_EQ(store.RestoreFromQuarantine(path, FolderOf(path)), RestoreResult::Restored);
+    EXPECT_EQ(ReadWholeFile(path), bytes);
+  }
+  EXPECT_TRUE(store.Entries().empty());
+}
+
+TEST_F(NvscanRemedyTest, NoFileIsCleanedThatCouldNotBeKept) {
+  const std::string first = PlantFile("first.exe", 300);
+  const std::string second = PlantFile("second.exe", 301);
+  const std::vector<std::string> database = {
+      "[Start]",
+      "[Trojan.First]:%%WinTemp%%\\nvr\\first.exe",
+      "[Trojan.Second]:%%WinTemp%%\\nvr\\second.exe",
+  };
+  // An index another program holds open cannot be read, so adding would drop
+  // its entries: nothing is added, and then nothing may be deleted.
+  WriteWholeFile(program_ + "Quarantine.info", "");
+  HANDLE index = CreateFileA((program_ + "Quarantine.info").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(index, INVALID_HANDLE_VALUE);
+  std::string out, err;
+  const int code = Nvscan(database, "--format tsv --quarantine --fix", out, err);
+  CloseHandle(index);
+
+  EXPECT_EQ(code, 2) << out << err;
+  EXPECT_EQ(ReadWholeFile(first), originals_[first]);
+  EXPECT_EQ(ReadWholeFile(second), originals_[second]);
+  EXPECT_NE(err.find("quarantined 0 of 2 files, 2 could not be kept\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("nvscan: not fixing: 2 alerted files could not be copied into the quarantine\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("Cleaning"), std::string::npos) << err;
+  // With --format tsv the work goes to stderr: stdout holds only the alerts.
+  EXPECT_EQ(out, "file\tTrojan.First\t" + first + "\t" + FileMd5Text(first) + "\t3\n" + "file\tTrojan.Second\t" +
+                     second + "\t" + FileMd5Text(second) + "\t4\n");
+}
+
+}  // namespace
+}  // namespace norvane
