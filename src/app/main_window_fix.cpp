@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/main_window.h"
+#include "systools/startup_baseline.h"
 #include "ui/message_pump.h"
 
 namespace norvane {
@@ -16,7 +17,12 @@ enum Slot {
 
 }  // namespace
 
-MainWindowFix::MainWindowFix(TForm1& form, SharedObjects& shared) : form_(form), shared_(shared) {}
+MainWindowFix::MainWindowFix(TForm1& form, SharedObjects& shared) : form_(form), shared_(shared) {
+  // The baseline beside the program names the keys to search.
+  removeAutostartValues = [this](const std::string& path) {
+    return RemoveAutostartValuesFor(shared_.programFolder + kStartupBaselineFileName, path);
+  };
+}
 
 void MainWindowFix::Run() {
   if (!AskYesNo(shared_.texts[kFixQuestion], shared_.texts[kQuestionTitle])) return;

@@ -5,14 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <memory>
 
 #include "app/message_texts.h"
 #include "fix_test_support.h"
+#include "machine_state.h"
 #include "scan/infected_summary.h"
 #include "scan/scan_state.h"
+#include "systools/startup_baseline.h"
 
 namespace norvane::testing {
 namespace {
+
+std::string ToUpperAscii(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
 
 const std::regex kCleanedRow(R"(^Clean\.\.\.\[\d+\.\d\d sec\]$)");
 
@@ -322,6 +331,41 @@ TEST_F(FixAlertsTest, SummaryAndLogQuestionFollowTheSendLogFlag) {
     EXPECT_EQ(state.summary.Lines(), (std::vector<std::string>{c.offer ? line + "Ok;" : line}));
     EXPECT_EQ(sink.boxes.size(), c.asked ? 2u : 1u);
     EXPECT_EQ(uploads, c.uploads);
+  }
+}
+
+TEST_F(FixAlertsTest, AutostartValuesNamingTheFileAreRemovedFromTheBaselineKeys) {
+  const std::string run = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+  const std::string baseline =
+      planted.Plant("RegBase.rgk", "2\r\n1\r\n" + run + "\r\nuser\r\n2\r\n" + run + "\r\nmachine\r\n");
+  const std::string path = planted.Plant("auto\\NvFixAuto.exe");
+  const std::string kept = planted.Plant("auto\\NotNvFixAuto.exe");
+  const struct {
+    HKEY root;
+    const char* name;
+    std::string data;
+    bool removed;
+  } values[] = {
+      {HKEY_CURRENT_USER, "NvFixQuoted", "\"" + ToUpperAscii(path) + "\" /autorun -min", true},
+      {HKEY_LOCAL_MACHINE, "NvFixMachine", "\"" + path + "\"", true},
+      {HKEY_LOCAL_MACHINE, "NvFixName", "NVFIXAUTO.EXE", true},
+      {HKEY_CURRENT_USER, "NvFixOther", "\"" + kept + "\" /x", false},
+      {HKEY_CURRENT_USER, "NvFixOtherName", "notnvfixauto.exe", false},
+  };
+  std::vector<std::unique_ptr<RegValueGuard>> guards;
+  for (const auto& v : values) {
+    guards.push_back(std::make_unique<RegValueGuard>(v.root, run, v.name));
+    WriteRegString(v.root, run, v.name, v.data);
+  }
+  Record(MakeAlert(path, "Demo.Auto", 0));
+
+  FixAlerts fix(state, texts, sink);
+  fix.removeAutostartValues = [&](const std::string& file) { return RemoveAutostartValuesFor(baseline, file); };
+  fix.Run();
+
+  EXPECT_FALSE(Exists(path));
+  for (const auto& v : values) {
+    EXPECT_EQ(ReadRegValue(v.root, run, v.name).has_value(), !v.removed) << v.name;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fix_test_support.h"
+#include "machine_state.h"
 #include "window_fixture.h"
 
 namespace norvane::testing {
@@ -62,6 +63,11 @@ TEST_F(FixMainWindowTest, FixAsksThenCleansTheTickedRowsAndReportsEachStep) {
   ASSERT_TRUE(shared.scan.alerts.Record(MakeAlert(inner, "Demo.Nest", -1, kInFolder)));
   form().List1.SetChecked(1, false);
   ScanEnded();
+  // The fix finds the autostart keys in the baseline beside the program.
+  const std::string run = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+  WriteWholeFile(folder.Folder() + "RegBase.rgk", "1\r\n1\r\n" + run + "\r\nuser\r\n");
+  const RegValueGuard guard(HKEY_CURRENT_USER, run, "NvFixWindow");
+  WriteRegString(HKEY_CURRENT_USER, run, "NvFixWindow", "\"" + ticked + "\" -start");
 
   ui.answers = {IDYES, IDOK, IDOK};
   std::vector<bool> disabledWhileShown;
@@ -97,6 +103,7 @@ TEST_F(FixMainWindowTest, FixAsksThenCleansTheTickedRowsAndReportsEachStep) {
   EXPECT_GT(secondsAtError, 4.0);
 
   EXPECT_FALSE(Exists(ticked));
+  EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, run, "NvFixWindow").has_value());
   EXPECT_TRUE(Exists(spared));
   EXPECT_TRUE(Exists(held));
   EXPECT_FALSE(Exists(nest));
