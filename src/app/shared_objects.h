@@ -13,6 +13,7 @@
 #include "quarantine/quarantine_store.h"
 #include "reports/file_inventory.h"
 #include "scan/scan_state.h"
+#include "systools/startup_baseline_file.h"
 
 namespace norvane {
 
@@ -31,6 +32,7 @@ struct SharedObjects {
   FileInventory inventory;       // programs of processes and autostart places, rebuilt by each scan
   FolderOverrides folderOverrides;  // Scan with Options: where special folders are, for this run
   std::vector<std::string> extendedStartupFiles;  // shell extensions, BHOs, AppInit_DLLs and the like
+  std::vector<StartupF> startupBaseline;  // string values of the "RegBase.rgk" keys, as the startup page lists them
   // The quarantine beside the program, keyed by the password setting; set up
   // again once the settings are read.
   QuarantineStore quarantine{"", kDefaultQuarantinePassword};
