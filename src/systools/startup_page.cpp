@@ -57,15 +57,16 @@ void StartupPage::DeleteValues() {
     return;
   for (int row = 0; row < list_.RowCount(); ++row) {
     if (!list_.Checked(row) || list_.SubItemCount(row) < 1) continue;
-    const StartupF* value = FindListed(list_.RowCaption(row), list_.SubItem(row, 0));
-    if (!value) continue;
-    switch (DeleteStartupValue(*value)) {
+    const StartupF* found = FindListed(list_.RowCaption(row), list_.SubItem(row, 0));
+    if (!found) continue;
+    const StartupF value = *found;   // the boxes below run a message loop
+    switch (DeleteStartupValue(value)) {
       case StartupValueDeletion::KeyNotOpened:
-        seam.Message(owner_.hwnd(), texts_[kKeyValue] + value->valueName + texts_[kDoesNotExist], texts_[kError],
+        seam.Message(owner_.hwnd(), texts_[kKeyValue] + value.valueName + texts_[kDoesNotExist], texts_[kError],
                      MB_OK | MB_ICONERROR | ui::kOnTop);
         break;
       case StartupValueDeletion::Failed:
-        seam.Message(owner_.hwnd(), texts_[kCannotDelete] + value->valueName + "\r" + value->data, texts_[kError],
+        seam.Message(owner_.hwnd(), texts_[kCannotDelete] + value.valueName + "\r" + value.data, texts_[kError],
                      MB_OK | MB_ICONERROR | ui::kOnTop);
         break;
       case StartupValueDeletion::Deleted:

@@ -163,6 +163,21 @@ TEST_F(StartupPageTest, DeleteValuesOnARemovedKeyCreatesItAgainAndReportsNothing
   EXPECT_TRUE(Rows().empty());
 }
 
+TEST_F(StartupPageTest, DeleteValuesReportsAKeyThatCannotBeOpened) {
+  // A key name longer than the registry allows can be neither opened nor created.
+  baseline_.push_back({1, kKeyA + "\\" + std::string(300, 'k'), "lost", "c:\\lost.exe"});
+  form_.List3.AddSubItem(form_.List3.AddRow("lost"), "c:\\lost.exe");
+  form_.List3.SetChecked(0, true);
+  ui_.answers.push_back(IDYES);
+  page_.DeleteValues();
+  ASSERT_EQ(ui_.messages.size(), 3u);
+  EXPECT_EQ(ui_.messages[1].text, "Key value lost does not exists!");
+  EXPECT_EQ(ui_.messages[1].caption, "Error");
+  EXPECT_EQ(ui_.messages[1].icon(), static_cast<UINT>(MB_ICONERROR));
+  EXPECT_TRUE(ui_.messages[1].onTop());
+  EXPECT_EQ(ui_.messages[2].text, "Selected values successfully deleted!");
+}
+
 TEST_F(StartupPageTest, NoDeletesNothing) {
   WriteRegString(HKEY_CURRENT_USER, kKeyA, "keep", "c:\\keep.exe");
   page_.Refresh();
