@@ -4,9 +4,12 @@
 
 #include "app/main_window_actions.h"
 #include "app/main_window_fix.h"
+#include "app/main_window_quarantine.h"
 #include "app/main_window_scan.h"
 #include "systools/inventory_sources.h"
 #include "systools/service_page.h"
+#include "systools/startup_baseline_inventory.h"
+#include "systools/startup_page.h"
 #include "systools/task_page.h"
 
 namespace norvane {
@@ -17,24 +20,32 @@ class ProgramActions : public MainWindowActions {
 
   void QuickScan() override { scan_.Run(); }
   void Fix() override { fix_.Run(); }
+  void AddToQuarantine() override { quarantine_.Run(); }
   void EndTasks() override { tasks_.EndTasks(); }
   void RefreshTasks() override { tasks_.Refresh(); }
   void RefreshServices() override { services_.Refresh(); }
   void RestartSelectedService() override { services_.RestartSelected(); }
   void StopSelectedService() override { services_.StopSelected(); }
   void StartSelectedService() override { services_.StartSelected(); }
+  void DeleteStartupValues() override { startup_.DeleteValues(); }
+  void RefreshStartup() override { startup_.Refresh(); }
 
   TaskPage& Tasks() { return tasks_; }
+  StartupPage& Startup() { return startup_; }
   // The fix without its question, for the full scan and the quarantine.
   MainWindowFix& Fixer() { return fix_; }
 
  private:
   MainWindowScan scan_;
   MainWindowFix fix_;
+  MainWindowQuarantine quarantine_;
   TaskPage tasks_;
   ServicePage services_;
-  // The inventory's sources after the running processes, read from the Runtime &
-  // Process Manager's lists when each scan builds the inventory.
+  StartupPage startup_;
+  // The inventory's sources after the running processes: the startup page's
+  // values, then the Runtime & Process Manager's lists, read when each scan
+  // builds the inventory.
+  StartupBaselineInventorySource regRunSource_;
   SystemToolInventorySource startupSource_;
   SystemToolInventorySource serviceSource_;
   SystemToolInventorySource systemIniSource_;
