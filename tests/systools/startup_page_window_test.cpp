@@ -1,0 +1,87 @@
+// The startup page in the real main window: filled when the window is first
+// activated, "Delete values" and "Refresh" through their buttons, and the
+// scan's file inventory taking the listed values as "RegRun " lines.
+#include "database/data_file.h"
+#include "machine_state.h"
+#include "scan/file_tests.h"
+#include "scan/path_text.h"
+#include "window_fixture.h"
+
+namespace norvane::testing {
+namespace {
+
+const std::string kTestKey = "Software\\NorvaneTest\\StartupWindow";
+
+class StartupPageWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DeleteRegTree(HKEY_CURRENT_USER, kTestKey);
+    WriteFileText(folder.Folder() + "RegBase.rgk", "1\r\n1\r\n" + kTestKey + "\r\ntest key\r\n");
+  }
+  void Open() {
+    DrainQueue();
+    shared.texts.AssignDefaults();
+    shared.programFolder = folder.Folder();
+    windows = std::make_unique<ProgramWindows>(ui, shared, [] { return std::string("Microsoft Windows 7"); });
+    windows->CreateAll();
+    ui.messages.clear();   // the missing database's error
+    SendMessageA(form().hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+  }
+  void TearDown() override {
+    windows.reset();
+    DrainQueue();
+    DeleteRegTree(HKEY_CURRENT_USER, kTestKey);
+  }
+  TForm1& form() { return windows->form1; }
+
+  TempFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  ui::ScriptedInteraction ui;
+  SharedObjects shared;
+  std::unique_ptr<ProgramWindows> windows;
+};
+
+TEST_F(StartupPageWindowTest, ListedAtFirstActivationAndDeletedThroughTheButtons) {
+  WriteRegString(HKEY_CURRENT_USER, kTestKey, "nvkeep", "c:\\keep.exe");
+  WriteRegString(HKEY_CURRENT_USER, kTestKey, "nvwin", "\"c:\\nvwin.exe\" /min");
+  Open();
+  ASSERT_EQ(form().List3.RowCount(), 2);
+  EXPECT_EQ(form().List3.RowCaption(1), "nvwin");
+  EXPECT_EQ(form().List3.SubItem(1, 0), "\"c:\\nvwin.exe\" /min");
+  ASSERT_EQ(shared.startupBaseline.size(), 2u);
+  EXPECT_EQ(shared.startupBaseline[1].valueName, "nvwin");
+
+  form().List3.SetChecked(1, true);
+  ui.answers = {IDYES};
+  Click(form().Button14);   // "Delete values"
+  EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, kTestKey, "nvwin").has_value());
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].text, "Selected values successfully deleted!");
+  EXPECT_EQ(form().List3.RowCount(), 1);
+
+  WriteRegString(HKEY_CURRENT_USER, kTestKey, "nvlater", "c:\\later.exe");
+  Click(form().Button15);   // "Refresh"
+  EXPECT_EQ(form().List3.RowCount(), 2);
+  EXPECT_EQ(shared.startupBaseline.size(), 2u);
+}
+
+TEST_F(StartupPageWindowTest, TheScanInventoryHasALineForEachListedValue) {
+  ScratchFolder files("startup_window");
+  const std::string agent = files.AddFile("nvagent.exe", "agent program bytes");
+  WriteRegString(HKEY_CURRENT_USER, kTestKey, "nvagent", "\"" + agent + "\" /tray");
+  const std::string database = "15.12.2026 Norvane Pro DB, Upd 12\r\n[Start]\r\n"
+                               "[Demo.Absent]:%%WinTemp%%\\nvsw\\absent.exe\r\n_end\r\n";
+  const std::vector<std::uint8_t> image =
+      EncodePlainDataFile(std::vector<std::uint8_t>(database.begin(), database.end()));
+  WriteFileText(folder.Folder() + "files.dat", std::string(image.begin(), image.end()));
+  Open();
+  ui.answers = {IDYES, IDOK};
+  Click(form().Button4);   // "Scan for viruses"
+  const std::string line =
+      FileInventory::Line(kInventoryRegRunKind, ToLowerAscii(agent), FileMd5Text(agent), FileSize(agent));
+  const std::vector<std::string>& lines = shared.inventory.Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+
+}
+
+}  // namespace
+}  // namespace norvane::testing
