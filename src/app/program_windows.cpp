@@ -8,7 +8,7 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
       form2(interaction),
       form3(interaction),
       form4(interaction, [this] { form1.ArmAutomaticUpdateCheck(); }),
-      form9(interaction),
+      form9(interaction, shared.texts, shared.quarantine),
       frmMain(interaction),
       form12(interaction),
       formIG(interaction),
