@@ -91,6 +91,7 @@ bool RemoveAutostartValuesFor(const std::string& baselineFile, const std::string
         registry.GetValueNames(names);
         for (const std::string& name : names) {
           std::string data;
+          if (IsLogonEssentialValue(records[index].keyPath, name)) continue;
           if (!ReadStringValue(registry, name, data) || !AutostartDataNamesFile(data, path)) continue;
           if (!tried.insert({index, name}).second) continue;
           if (registry.DeleteValue(name)) {

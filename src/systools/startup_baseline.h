@@ -41,7 +41,8 @@ StartupValueDeletion DeleteStartupValue(const StartupF& value);
 // path of "RegBase.rgk") whose data names the file at path: the data holds the
 // path, or is the path's file name, ignoring case. After each delete the
 // search starts again from the first key. True when anything was deleted; a
-// missing baseline file or an empty path deletes nothing.
+// missing baseline file or an empty path deletes nothing, and Winlogon's Shell
+// and Userinit values are never deleted here (IsLogonEssentialValue).
 bool RemoveAutostartValuesFor(const std::string& baselineFile, const std::string& path);
 
 }  // namespace norvane

@@ -88,4 +88,11 @@ bool AutostartDataNamesFile(const std::string& data, const std::string& path) {
   return !name.empty() && EqualsIgnoringCase(data, name);
 }
 
+bool IsLogonEssentialValue(const std::string& keyPath, const std::string& valueName) {
+  std::string key = keyPath;
+  while (!key.empty() && key.back() == '\\') key.pop_back();
+  const bool winlogon = EqualsIgnoringCase(FileNameOf(key), "Winlogon");
+  return winlogon && (EqualsIgnoringCase(valueName, "Shell") || EqualsIgnoringCase(valueName, "Userinit"));
+}
+
 }  // namespace norvane

@@ -54,4 +54,10 @@ struct StartupF {
 // file name names nothing: an empty text is part of every data.
 bool AutostartDataNamesFile(const std::string& data, const std::string& path);
 
+// Winlogon's "Shell" and "Userinit" values: Windows cannot log a user on
+// without them, so removing the autostart values of a file never deletes them
+// (a threat named explorer.exe would otherwise take the real shell's value
+// with it). They stay listed, and the user can still delete them by hand.
+bool IsLogonEssentialValue(const std::string& keyPath, const std::string& valueName);
+
 }  // namespace norvane

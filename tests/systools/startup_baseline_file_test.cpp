@@ -76,5 +76,16 @@ TEST(StartupBaselineFile, DataNamesAFileByItsPathOrItsExactName) {
     EXPECT_EQ(AutostartDataNamesFile(c.data, c.path), c.names) << c.data << " / " << c.path;
 }
 
+TEST(StartupBaselineFile, WinlogonsShellAndUserinitAreLogonEssentials) {
+  const char* const winlogon = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
+  EXPECT_TRUE(IsLogonEssentialValue(winlogon, "Shell"));
+  EXPECT_TRUE(IsLogonEssentialValue(winlogon, "USERINIT"));
+  EXPECT_TRUE(IsLogonEssentialValue("software\\microsoft\\windows nt\\currentversion\\winlogon\\", "shell"));
+  EXPECT_TRUE(IsLogonEssentialValue("Winlogon", "Shell"));
+  EXPECT_FALSE(IsLogonEssentialValue(winlogon, "Taskman"));
+  EXPECT_FALSE(IsLogonEssentialValue("Software\\Microsoft\\Windows\\CurrentVersion\\Run", "Shell"));
+  EXPECT_FALSE(IsLogonEssentialValue("Software\\NotWinlogon", "Shell"));
+}
+
 }  // namespace
 }  // namespace norvane

@@ -92,6 +92,22 @@ TEST_F(StartupBaselineTest, RemovesTheValuesThatNameTheFileInBothRoots) {
   EXPECT_FALSE(RemoveAutostartValuesFor(file_, path));   // nothing left to delete
 }
 
+TEST_F(StartupBaselineTest, KeepsWinlogonsShellAndUserinitWhenAThreatSharesTheirName) {
+  // A threat named like the real shell must not take the logon's values with it.
+  const std::string winlogon = kTestKey + "\\Winlogon";
+  WriteFileText(file_, "1\r\n1\r\n" + winlogon + "\r\nlogon\r\n");
+  WriteRegString(HKEY_CURRENT_USER, winlogon, "Shell", "explorer.exe");
+  WriteRegString(HKEY_CURRENT_USER, winlogon, "Userinit", "c:\\temp\\explorer.exe");
+  WriteRegString(HKEY_CURRENT_USER, winlogon, "Other", "Explorer.exe");
+
+  EXPECT_TRUE(RemoveAutostartValuesFor(file_, "c:\\temp\\explorer.exe"));
+  EXPECT_TRUE(Exists(HKEY_CURRENT_USER, winlogon, "Shell"));
+  EXPECT_TRUE(Exists(HKEY_CURRENT_USER, winlogon, "Userinit"));
+  EXPECT_FALSE(Exists(HKEY_CURRENT_USER, winlogon, "Other"));
+  // Still listed, so the user can delete them on the startup page.
+  EXPECT_EQ(ListedFromTestKeys().size(), 2u);
+}
+
 TEST_F(StartupBaselineTest, RemovesNothingWithoutAFileOrAPath) {
   WriteRegString(HKEY_CURRENT_USER, kKeyA, "evil", "c:\\windows\\evil.exe");
   WriteRegString(HKEY_CURRENT_USER, kKeyA, "empty", "");
