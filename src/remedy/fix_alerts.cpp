@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/message_texts.h"
+#include "platform/local_time_text.h"
 #include "platform/unique_handle.h"
 #include "remedy/fix_alerts_text.h"
 #include "remedy/remedy_sink.h"
@@ -42,12 +43,6 @@ enum Slot {
 
 const char kFolderFailedRow[] = "Err...";
 const char kFileFailedRowPrefix[] = "[Err] ";
-
-std::string LongTimeText() {
-  char buffer[128] = {};
-  const int length = GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, buffer, sizeof buffer);
-  return length > 0 ? std::string(buffer) : std::string();
-}
 
 char DecimalSeparator() {
   char buffer[8] = {};

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/message_texts.h"
+#include "platform/local_time_text.h"
 #include "quarantine/quarantine_store.h"
 #include "scan/file_tests.h"
 #include "scan/path_text.h"
@@ -34,12 +35,6 @@ enum Slot {
 // every add of the run fails the same way and nothing is kept.
 constexpr const char* kIndexUnreadableLine = ": Quarantine.info cannot be read; no file was added to the quarantine.";
 
-std::string SystemTimeText() {
-  char buffer[128] = {};
-  const int length = GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, buffer, sizeof buffer);
-  return length > 0 ? std::string(buffer) : std::string();
-}
-
 bool IsPrimary(const TFileList& alert) { return !alert.FromFullScan && !alert.InFolder; }
 
 }  // namespace
@@ -51,7 +46,7 @@ QuarantineAlerts::QuarantineAlerts(ScanState& state, const MessageTexts& texts, 
 void QuarantineAlerts::Log(const std::string& text) { sink_.LogLine(start_ + text); }
 
 QuarantineAlertsSummary QuarantineAlerts::Run() {
-  start_ = timeText ? timeText() : SystemTimeText();
+  start_ = timeText ? timeText() : LongTimeText();
   QuarantineAlertsSummary summary;
 
   sink_.LogLine("");

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/local_time_text.h"
 #include "scan/file_listing.h"
 #include "scan/file_presence.h"
 #include "scan/file_tests.h"
@@ -90,10 +91,6 @@ void LiveScanMachine::TerminateByFileName(const std::string& fileName) {
   Caches().processes.TerminateByFileName(fileName);
 }
 
-std::string LiveScanMachine::TimeText() {
-  char buffer[128] = {};
-  const int length = GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, buffer, sizeof buffer);
-  return length > 0 ? std::string(buffer) : std::string();
-}
+std::string LiveScanMachine::TimeText() { return LongTimeText(); }
 
 }  // namespace norvane
