@@ -81,6 +81,7 @@ void TForm1::CreateControls() {
   Timer3.Create(*this, "Timer3", 2000);
   Timer3.onTimer = [this] { Timer3Timer(); };
   CreateSystemMenu();
+  CreateScanMenu();
 }
 
 void TForm1::CreateWelcomePage(ui::Panel& page) {
@@ -225,6 +226,26 @@ void TForm1::CreateSystemMenu() {
     ui::MenuItem& added = SystemMenu.Add(item.name, item.caption, [this, h = item.handler] { (this->*h)(); });
     added.hint = ui::kNoTranslationHint;
   }
+}
+
+void TForm1::CreateScanMenu() {
+  // The same two actions as the buttons below the list, on a right click. Made
+  // last and marked like the system menu's items, so the language files' fixed
+  // line sequence stays as it is.
+  ScanMenu.Create(*this, ui::Menu::Type::Popup);
+  ui::MenuItem& mm1 = ScanMenu.Add("mm1", "Fix current threats", [this] { Button2Click(); });
+  ui::MenuItem& mm2 = ScanMenu.Add("mm2", "Add to Quarantine", [this] { xpButton5Click(); });
+  for (ui::MenuItem* item : {&mm1, &mm2}) {
+    item->hint = ui::kNoTranslationHint;
+    item->SetEnabled(Button2.Enabled());
+  }
+  // Both follow "Fix", as "Add to Quarantine" does.
+  Button2.onEnabledChanged = [this, &mm1, &mm2](bool enabled) {
+    xpButton5.SetEnabled(enabled);
+    mm1.SetEnabled(enabled);
+    mm2.SetEnabled(enabled);
+  };
+  List1.popupMenu = &ScanMenu;
 }
 
 void TForm1::FormCreate() {

@@ -122,6 +122,8 @@ class TForm1 : public ui::Form {
   ui::Timer Timer1;
   ui::Timer Timer3;
   ui::Menu SystemMenu;
+  // The results list's pop-up menu: "Fix current threats" and "Add to Quarantine".
+  ui::Menu ScanMenu;
 
  protected:
   void CreateControls() override;
@@ -138,6 +140,7 @@ class TForm1 : public ui::Form {
   void CreateAboutPage(ui::Panel& page);
   void CreateServicePage(ui::Panel& page);
   void CreateSystemMenu();
+  void CreateScanMenu();
   // Wires a button: its click handler and the message-text slot of its hint.
   void Wire(ui::Button& button, void (TForm1::*handler)(), int hintSlot);
   void RefreshWelcome();

@@ -117,6 +117,31 @@ TEST_F(MainWindow, FixAndAddToQuarantineAreEnabledTogether) {
   EXPECT_FALSE(f.xpButton5.Enabled());
 }
 
+TEST_F(MainWindow, ResultsMenuFixesAndQuarantinesLikeTheButtons) {
+  TForm1& f = form();
+  ASSERT_EQ(f.ScanMenu.items().size(), 2u);
+  ui::MenuItem& mm1 = *f.ScanMenu.items()[0];
+  ui::MenuItem& mm2 = *f.ScanMenu.items()[1];
+  EXPECT_EQ(mm1.name(), "mm1");
+  EXPECT_EQ(mm1.Caption(), "Fix current threats");
+  EXPECT_EQ(mm2.name(), "mm2");
+  EXPECT_EQ(mm2.Caption(), "Add to Quarantine");
+  EXPECT_EQ(f.List1.popupMenu, &f.ScanMenu);
+
+  // Disabled with "Fix": a click before a scan found anything does nothing.
+  mm1.Click();
+  mm2.Click();
+  EXPECT_TRUE(actions.calls.empty());
+  f.Button2.SetEnabled(true);
+  EXPECT_TRUE(mm1.Enabled());
+  EXPECT_TRUE(mm2.Enabled());
+  mm1.Click();
+  mm2.Click();
+  EXPECT_EQ(actions.calls, (std::vector<std::string>{"Fix", "AddToQuarantine"}));
+  f.Button2.SetEnabled(false);
+  EXPECT_FALSE(mm1.Enabled());
+}
+
 TEST_F(MainWindow, EveryBackButtonReturnsToTheWelcomePage) {
   TForm1& f = form();
   const struct {
