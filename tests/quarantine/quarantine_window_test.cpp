@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../database/test_files.h"
+#include "app/program_windows.h"
 #include "quarantine/quarantine_coding.h"
 #include "scan/md5_text.h"
 #include "ui/scripted_interaction.h"
@@ -167,6 +168,27 @@ TEST_F(QuarantineWindow, WithoutTheIndexFileTheListIsEmptyAndTheEntriesInMemoryS
   EXPECT_EQ(form.List1.RowCount(), 0);
   EXPECT_EQ(store_->Entries().size(), 1u) << "the index in memory is left as it was";
   EXPECT_FALSE(Exists(IndexFile()));
+}
+
+// The program's own window: the main window's "Quarantine" button shows it on
+// the program-wide store and returns at once, the main window still usable.
+TEST_F(QuarantineWindow, TheMainWindowsButtonShowsTheProgramsQuarantine) {
+  const std::string path = Quarantined("m\\shown.exe", Content("shown", 20));
+  SharedObjects shared;
+  shared.texts.AssignDefaults();
+  shared.programFolder = program_;
+  shared.quarantine = QuarantineStore(program_, kDefaultQuarantinePassword);
+  ProgramWindows windows(ui_, shared, [] { return std::string("Microsoft Windows 7"); });
+  windows.CreateAll();
+  ASSERT_FALSE(windows.form9.Visible());
+
+  SendMessageA(windows.form1.xpButton6.hwnd(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(windows.form9.Visible());
+  EXPECT_TRUE(windows.form1.Enabled());
+  ASSERT_EQ(windows.form9.List1.RowCount(), 1);
+  EXPECT_EQ(windows.form9.List1.RowCaption(0), path);
+  windows.form9.xpButton1.Click();
+  EXPECT_FALSE(windows.form9.Visible());
 }
 
 // ---- questions --------------------------------------------------------------------------
