@@ -14,31 +14,11 @@ GUI_LOG=$out/e2e.log
 : >"$GUI_LOG"
 # shellcheck source=../../scripts/gui-session.sh
 . "$top/scripts/gui-session.sh"
+# shellcheck source=e2e_checks.sh
+. "$top/tests/e2e/e2e_checks.sh"
+e2e_require "$GUI_BIN" norvane.exe nvui_driver.exe files.dat
 
-for program in norvane.exe nvui_driver.exe files.dat; do
-  [ -f "$GUI_BIN/$program" ] || { echo "missing $GUI_BIN/$program: build the e2e_programs target first"; exit 1; }
-done
-
-failures=0
-passed=0
-check() {   # check <what> <command...>
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok: $what"
-  else
-    failures=$((failures + 1))
-    echo "FAILED: $what"
-  fi
-}
-
-cleanup() {
-  [ -n "${GUI_PID:-}" ] && kill "$GUI_PID" 2>/dev/null
-  /usr/bin/wineserver -k 2>/dev/null
-  gui_stop_xvfb
-}
-trap cleanup EXIT
+trap e2e_stop_session EXIT
 
 unset DISPLAY
 gui_start_xvfb || exit 1
@@ -69,6 +49,4 @@ check "norvane.exe ends with exit code 1 on Windows 2000 (was $GUI_EXIT_CODE)" t
 gui_wine reg delete 'HKCU\Software\Wine' /v Version /f
 
 echo "screenshots: $out"
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ] || { echo "--- log"; cat "$GUI_LOG"; }
-[ "$failures" -eq 0 ]
+e2e_summary

@@ -13,40 +13,23 @@ out=$build/e2e
 mkdir -p "$out"
 GUI_LOG=$out/quarantine-e2e.log
 : >"$GUI_LOG"
-for program in norvane.exe nvui_driver.exe nvquarantine_fill.exe files.dat; do
-  [ -f "$build/bin/$program" ] || { echo "not built: $build/bin/$program"; exit 1; }
-done
+# shellcheck source=../../scripts/gui-session.sh
+. "$top/scripts/gui-session.sh"
+# shellcheck source=e2e_checks.sh
+. "$top/tests/e2e/e2e_checks.sh"
+programs="norvane.exe nvui_driver.exe nvquarantine_fill.exe files.dat"
+# shellcheck disable=SC2086
+e2e_require "$build/bin" $programs
 # The quarantine lives beside the executable: a copy of the program keeps this
 # test's quarantine away from the build's bin folder and the other tests.
 GUI_BIN=$out/quarantine-program
 rm -rf "$GUI_BIN"
 mkdir -p "$GUI_BIN"
-for program in norvane.exe nvui_driver.exe nvquarantine_fill.exe files.dat; do
+for program in $programs; do
   cp "$build/bin/$program" "$GUI_BIN/"
 done
-# shellcheck source=../../scripts/gui-session.sh
-. "$top/scripts/gui-session.sh"
 
-failures=0
-passed=0
-check() {   # check <what> <command...>
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok: $what"
-  else
-    failures=$((failures + 1))
-    echo "FAILED: $what"
-  fi
-}
-
-cleanup() {
-  [ -n "${GUI_PID:-}" ] && kill "$GUI_PID" 2>/dev/null
-  /usr/bin/wineserver -k 2>/dev/null
-  gui_stop_xvfb
-}
-trap cleanup EXIT
+trap e2e_stop_session EXIT
 
 unset DISPLAY
 gui_start_xvfb || exit 1
@@ -92,6 +75,4 @@ gui_wait_program 60
 check "norvane.exe ends with exit code 0 (was $GUI_EXIT_CODE)" test "$GUI_EXIT_CODE" = 0
 
 echo "screenshots: $out"
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ] || { echo "--- log"; cat "$GUI_LOG"; }
-[ "$failures" -eq 0 ]
+e2e_summary

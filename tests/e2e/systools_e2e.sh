@@ -13,33 +13,18 @@ mkdir -p "$out"
 GUI_BIN=$build/bin
 GUI_LOG=$out/systools-e2e.log
 : >"$GUI_LOG"
-for program in norvane.exe nvui_driver.exe helper_service.exe; do
-  [ -f "$GUI_BIN/$program" ] || { echo "not built: $GUI_BIN/$program"; exit 1; }
-done
 # shellcheck source=../../scripts/gui-session.sh
 . "$top/scripts/gui-session.sh"
-
-failures=0
-passed=0
-check() {   # check <what> <command...>
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok: $what"
-  else
-    failures=$((failures + 1))
-    echo "FAILED: $what"
-  fi
-}
+# shellcheck source=e2e_checks.sh
+. "$top/tests/e2e/e2e_checks.sh"
+e2e_require "$GUI_BIN" norvane.exe nvui_driver.exe helper_service.exe
 
 service=NorvaneDemoSvc
 cleanup() {
   [ -n "${GUI_PID:-}" ] && kill "$GUI_PID" 2>/dev/null
   gui_wine sc stop "$service"
   gui_wine sc delete "$service"
-  /usr/bin/wineserver -k 2>/dev/null
-  gui_stop_xvfb
+  e2e_stop_session
 }
 trap cleanup EXIT
 
@@ -90,6 +75,4 @@ gui_wait_program 60
 check "norvane.exe ends with exit code 0 (was $GUI_EXIT_CODE)" test "$GUI_EXIT_CODE" = 0
 
 echo "screenshots: $out"
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ] || { echo "--- log"; cat "$GUI_LOG"; }
-[ "$failures" -eq 0 ]
+e2e_summary
