@@ -25,3 +25,12 @@ function(norvane_use_manifest target)
   endif()
   target_sources(${target} PRIVATE ${rc})
 endfunction()
+
+# Tests that write to the real autostart keys of their build's one Wine prefix
+# (Run, RunServices and their twins) take turns: one of them empties those keys
+# for its run while another plants values there for the fix to remove.
+function(norvane_autostart_registry_tests)
+  if(WIN32)
+    set_tests_properties(${ARGN} PROPERTIES RESOURCE_LOCK autostart_registry)
+  endif()
+endfunction()
