@@ -61,4 +61,11 @@ void RemoveTree(const std::string& folder);
 void WriteWholeFile(const std::string& path, const std::string& content);
 std::string ReadWholeFile(const std::string& path);
 
+// Runs a program as a child and waits for it (5 minutes at most); answers its
+// exit code, with what it wrote to stdout and stderr. The output goes to files
+// of their own in scratch, never a pipe: Wine's helper processes may inherit
+// the handles and hold them open after the child has ended.
+int RunProgramCapturing(const std::string& program, const std::string& arguments, const std::string& scratch,
+                        std::string& out, std::string& err);
+
 }  // namespace norvane

@@ -259,41 +259,9 @@ TEST_F(EveryKindTest, LogModeWritesFindingsToTheReportAndSkipsTheEnd) {
   EXPECT_EQ(sink_.log.back(), "12:00:00: Infected file (Sys32.nvq_sys) " + expected_.back().path);
 }
 
-// Runs nvscan.exe as a child with its output in files; answers the exit code.
+// Runs nvscan.exe beside the test program; answers the exit code.
 int RunNvscan(const std::string& arguments, std::string& out, std::string& err, const std::string& scratch) {
-  // Wine's helper processes may inherit the handles and hold the files open
-  // after the child has ended: every run gets files of its own.
-  static int run = 0;
-  ++run;
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  const std::string outPath = scratch + "nvscan" + std::to_string(run) + ".out";
-  const std::string errPath = scratch + "nvscan" + std::to_string(run) + ".err";
-  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  HANDLE outFile = CreateFileA(outPath.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
-  HANDLE errFile = CreateFileA(errPath.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
-  if (outFile == INVALID_HANDLE_VALUE || errFile == INVALID_HANDLE_VALUE) return 98;
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = outFile;
-  startup.hStdError = errFile;
-  const std::string program = TestProgramFolder() + "nvscan.exe";
-  std::string commandLine = "\"" + program + "\" " + arguments;
-  PROCESS_INFORMATION info = {};
-  DWORD code = 99;
-  if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                     &startup, &info)) {
-    WaitForSingleObject(info.hProcess, 120000);
-    GetExitCodeProcess(info.hProcess, &code);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-  }
-  CloseHandle(outFile);
-  CloseHandle(errFile);
-  out = ReadWholeFile(outPath);
-  err = ReadWholeFile(errPath);
-  return static_cast<int>(code);
+  return RunProgramCapturing(TestProgramFolder() + "nvscan.exe", arguments, scratch, out, err);
 }
 
 std::string WriteDatabaseFile(const std::string& path, const std::vector<std::string>& lines) {

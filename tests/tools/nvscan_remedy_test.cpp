@@ -39,42 +39,6 @@ std::string WithoutCarriageReturns(std::string text) {
   return text;
 }
 
-// Runs a program with its output in files (never a pipe: Wine's helpers may
-// hold inherited handles); answers the exit code.
-int RunProgram(const std::string& program, const std::string& arguments, const std::string& scratch,
-               std::string& out, std::string& err) {
-  static int run = 0;
-  ++run;
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  const std::string outPath = scratch + "run" + std::to_string(run) + ".out";
-  const std::string errPath = scratch + "run" + std::to_string(run) + ".err";
-  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  HANDLE outFile = CreateFileA(outPath.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
-  HANDLE errFile = CreateFileA(errPath.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
-  if (outFile == INVALID_HANDLE_VALUE || errFile == INVALID_HANDLE_VALUE) return 98;
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = outFile;
-  startup.hStdError = errFile;
-  std::string commandLine = "\"" + program + "\" " + arguments;
-  PROCESS_INFORMATION info = {};
-  DWORD code = 99;
-  if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                     &startup, &info)) {
-    WaitForSingleObject(info.hProcess, 300000);
-    GetExitCodeProcess(info.hProcess, &code);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-  }
-  CloseHandle(outFile);
-  CloseHandle(errFile);
-  out = WithoutCarriageReturns(ReadWholeFile(outPath));
-  err = WithoutCarriageReturns(ReadWholeFile(errPath));
-  return static_cast<int>(code);
-}
-
 // Bytes that differ from file to file and include every value.
 std::string Content(const std::string& seed, std::size_t size) {
   std::string bytes(size, '\0');
@@ -116,7 +80,11 @@ class NvscanRemedyTest : public ::testing::Test {
     const std::string text = DatabaseText(databaseLines);
     const std::vector<std::uint8_t> image = EncodePlainDataFile(std::vector<std::uint8_t>(text.begin(), text.end()));
     WriteWholeFile(scratch_ + "files.dat", std::string(image.begin(), image.end()));
-    return RunProgram(program_ + "nvscan.exe", "--db \"" + scratch_ + "files.dat\" " + options, scratch_, out, err);
+    const int code =
+        RunProgramCapturing(program_ + "nvscan.exe", "--db \"" + scratch_ + "files.dat\" " + options, scratch_, out, err);
+    out = WithoutCarriageReturns(out);
+    err = WithoutCarriageReturns(err);
+    return code;
   }
 
   PlantedMachine planted_;
