@@ -28,33 +28,15 @@ void WriteDatabase(const std::string& path, const std::vector<std::string>& line
   WriteWholeFile(path, std::string(image.begin(), image.end()));
 }
 
-class MainWindowScanTest : public ::testing::Test {
+class MainWindowScanTest : public ProgramWindowsTest {
  protected:
   void Open(const std::vector<std::string>* database) {
-    DrainQueue();
     if (database) WriteDatabase(folder.Folder() + "files.dat", *database);
-    shared.texts.AssignDefaults();
-    shared.programFolder = folder.Folder();
-    windows = std::make_unique<ProgramWindows>(ui, shared, [] { return std::string("Microsoft Windows 7"); });
-    windows->CreateAll();
+    OpenWindows();
     SendMessageA(form().hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
-  }
-  void TearDown() override {
-    windows.reset();
-    DrainQueue();
-  }
-  TForm1& form() { return windows->form1; }
-  std::vector<std::string> Rows() {
-    std::vector<std::string> rows;
-    for (int i = 0; i < form().List1.Count(); ++i) rows.push_back(form().List1.Text(i));
-    return rows;
   }
 
   PlantedMachine planted{"nvwin"};
-  TempFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
-  ui::ScriptedInteraction ui;
-  SharedObjects shared;
-  std::unique_ptr<ProgramWindows> windows;
 };
 
 TEST_F(MainWindowScanTest, ScanForVirusesFillsTheResultsAndEndsWithTheCount) {

@@ -13,6 +13,7 @@
 
 #include "app/program_windows.h"
 #include "platform/program_folder.h"
+#include "quarantine/quarantine_coding.h"
 #include "ui/scripted_interaction.h"
 
 namespace norvane::testing {
@@ -78,5 +79,36 @@ inline void DrainQueue() {
 }
 
 inline void Click(const ui::Control& control) { SendMessageA(control.hwnd(), BM_CLICK, 0, 0); }
+
+// The eleven windows of a program whose folder is a fresh one of the test's own
+// (its quarantine too), on a scripted seam. Files the program reads at
+// creation (files.dat, RegBase.rgk) go into folder before OpenWindows.
+class ProgramWindowsTest : public ::testing::Test {
+ protected:
+  void OpenWindows() {
+    DrainQueue();
+    shared.texts.AssignDefaults();
+    shared.programFolder = folder.Folder();
+    shared.quarantine = QuarantineStore(shared.programFolder, kDefaultQuarantinePassword);
+    windows = std::make_unique<ProgramWindows>(ui, shared, [] { return std::string("Microsoft Windows 7"); });
+    windows->CreateAll();
+  }
+  void TearDown() override {
+    windows.reset();
+    DrainQueue();
+  }
+  TForm1& form() { return windows->form1; }
+  // The texts of the results list's rows.
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    for (int i = 0; i < form().List1.Count(); ++i) rows.push_back(form().List1.Text(i));
+    return rows;
+  }
+
+  TempFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  ui::ScriptedInteraction ui;
+  SharedObjects shared;
+  std::unique_ptr<ProgramWindows> windows;
+};
 
 }  // namespace norvane::testing

@@ -10,31 +10,17 @@
 namespace norvane::testing {
 namespace {
 
-class FixMainWindowTest : public ::testing::Test {
+class FixMainWindowTest : public ProgramWindowsTest {
  protected:
   void SetUp() override {
-    DrainQueue();
-    shared.texts.AssignDefaults();
-    shared.programFolder = folder.Folder();
-    windows = std::make_unique<ProgramWindows>(ui, shared, [] { return std::string("Microsoft Windows 7"); });
-    windows->CreateAll();
+    OpenWindows();
     ui.messages.clear();  // no files.dat: creation said so
   }
-  void TearDown() override {
-    windows.reset();
-    DrainQueue();
-  }
-  TForm1& form() { return windows->form1; }
 
   // An alert as the scan leaves it: its row "Infected with " + name, ticked.
   void AddRowAlert(const std::string& path, const std::string& name, AlertKind kind = kPrimary) {
     const int row = form().List1.Add("Infected with " + name, true);
     ASSERT_TRUE(shared.scan.alerts.Record(MakeAlert(path, name, row, kind)));
-  }
-  std::vector<std::string> Rows() {
-    std::vector<std::string> rows;
-    for (int i = 0; i < form().List1.Count(); ++i) rows.push_back(form().List1.Text(i));
-    return rows;
   }
   void ScanEnded() {
     form().Memo2.AddLine("12:00:00: Scanning, please wait...");
@@ -43,10 +29,6 @@ class FixMainWindowTest : public ::testing::Test {
   }
 
   PlantedMachine planted{"nvfixwin"};
-  TempFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
-  ui::ScriptedInteraction ui;
-  SharedObjects shared;
-  std::unique_ptr<ProgramWindows> windows;
 };
 
 TEST_F(FixMainWindowTest, FixAsksThenCleansTheTickedRowsAndReportsEachStep) {

@@ -30,22 +30,12 @@ std::string CountBox(int count) {
          " alerts have been added to quarantine!\r\rNote:\rTo Clean reported tasks please click on Fix Button";
 }
 
-class QuarantineMainWindowTest : public ::testing::Test {
+class QuarantineMainWindowTest : public ProgramWindowsTest {
  protected:
   void SetUp() override {
-    DrainQueue();
-    shared.texts.AssignDefaults();
-    shared.programFolder = folder.Folder();
-    shared.quarantine = QuarantineStore(shared.programFolder, kDefaultQuarantinePassword);
-    windows = std::make_unique<ProgramWindows>(ui, shared, [] { return std::string("Microsoft Windows 7"); });
-    windows->CreateAll();
+    OpenWindows();
     ui.messages.clear();  // no files.dat: creation said so
   }
-  void TearDown() override {
-    windows.reset();
-    DrainQueue();
-  }
-  TForm1& form() { return windows->form1; }
 
   // An alert as the scan leaves it; a row "Infected with " + name, ticked,
   // unless row is false.
@@ -71,10 +61,6 @@ class QuarantineMainWindowTest : public ::testing::Test {
   }
 
   PlantedMachine planted{"nvqawin"};
-  TempFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
-  ui::ScriptedInteraction ui;
-  SharedObjects shared;
-  std::unique_ptr<ProgramWindows> windows;
 };
 
 TEST_F(QuarantineMainWindowTest, CopiesTheTickedAlertsThenTheFixQuestionFollows) {

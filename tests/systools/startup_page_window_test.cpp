@@ -12,32 +12,21 @@ namespace {
 
 const std::string kTestKey = "Software\\NorvaneTest\\StartupWindow";
 
-class StartupPageWindowTest : public ::testing::Test {
+class StartupPageWindowTest : public ProgramWindowsTest {
  protected:
   void SetUp() override {
     DeleteRegTree(HKEY_CURRENT_USER, kTestKey);
     WriteFileText(folder.Folder() + "RegBase.rgk", "1\r\n1\r\n" + kTestKey + "\r\ntest key\r\n");
   }
   void Open() {
-    DrainQueue();
-    shared.texts.AssignDefaults();
-    shared.programFolder = folder.Folder();
-    windows = std::make_unique<ProgramWindows>(ui, shared, [] { return std::string("Microsoft Windows 7"); });
-    windows->CreateAll();
+    OpenWindows();
     ui.messages.clear();   // the missing database's error
     SendMessageA(form().hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
   }
   void TearDown() override {
-    windows.reset();
-    DrainQueue();
+    ProgramWindowsTest::TearDown();
     DeleteRegTree(HKEY_CURRENT_USER, kTestKey);
   }
-  TForm1& form() { return windows->form1; }
-
-  TempFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
-  ui::ScriptedInteraction ui;
-  SharedObjects shared;
-  std::unique_ptr<ProgramWindows> windows;
 };
 
 TEST_F(StartupPageWindowTest, ListedAtFirstActivationAndDeletedThroughTheButtons) {
