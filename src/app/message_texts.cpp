@@ -210,6 +210,27 @@ const char* const kDefaults[MessageTexts::kSlotCount] = {
     /* 196 */ "Name: ",
     /* 197 */ " (No file)",
     /* 198 */ "Services: (",
+    // Texts of our own. Each group keeps a few spare slots, so that groups can grow
+    // without moving each other; spare slots stay empty and out of the sequence.
+    // The scan.
+    /* 199 */ "Scan aborted! Database records checked: ",
+    /* 200 */ " (protected system file, not touched)",
+    /* 201 */ "Protected folder, not scanned: ",
+    /* 202 */ "Record skipped, it names too many files. Database line: ",
+    /* 203 */ "", /* 204 */ "", /* 205 */ "", /* 206 */ "",
+    // The fix and the quarantine.
+    /* 207 */ "The quarantine folder or its index cannot be written!",
+    /* 208 */ " alerts could not be added to quarantine and were unticked: ",
+    /* 209 */ " of the selected tasks could not be restored!",
+    /* 210 */ "Some quarantine files could not be deleted: ",
+    /* 211 */ "The quarantine index cannot be read!",
+    /* 212 */ "", /* 213 */ "", /* 214 */ "", /* 215 */ "", /* 216 */ "",
+    // The system tools.
+    /* 217 */ "The value no longer exists in its key, the row was removed: ",
+    /* 218 */ "", /* 219 */ "", /* 220 */ "",
+    // The data files.
+    /* 221 */ "The threat database is damaged!",
+    /* 222 */ "", /* 223 */ "", /* 224 */ "",
 };
 
 std::vector<int> BuildLanguageSequence() {
@@ -228,6 +249,8 @@ std::vector<int> BuildLanguageSequence() {
   range(60, 127);
   range(138, 168);
   range(170, 179);
+  for (int slot = MessageTexts::kFirstOwnSlot; slot < MessageTexts::kSlotCount; ++slot)
+    if (*kDefaults[slot] != '\0') seq.push_back(slot);
   return seq;
 }
 
@@ -245,8 +268,7 @@ const char* MessageTexts::DefaultText(int slot) {
 }
 
 void MessageTexts::AssignDefaults() {
-  for (int slot : LanguageSequence()) slots_[slot] = kDefaults[slot];
-  for (int slot = 180; slot < kSlotCount; ++slot) slots_[slot] = kDefaults[slot];
+  for (int slot = 0; slot < kSlotCount; ++slot) slots_[slot] = kDefaults[slot];
 }
 
 void MessageTexts::Clear() {

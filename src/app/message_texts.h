@@ -11,15 +11,19 @@ namespace norvane {
 
 class MessageTexts {
  public:
-  static constexpr int kSlotCount = 199;
-  // Slots a language file replaces: 0 to 179 except 169.
+  // Slots 0 to 198 are the program's original texts; texts of our own follow.
+  static constexpr int kFirstOwnSlot = 199;
+  static constexpr int kSlotCount = 225;
+  // Original slots a language file replaces: 0 to 179 except 169. The texts of our
+  // own continue the sequence in slot order, so a language file that ends before
+  // them leaves them at their English defaults.
   static constexpr int kLanguageSlotCount = 179;
 
   // Every slot empty; call AssignDefaults before use.
   MessageTexts() = default;
 
-  // Gives every slot its built-in English text, in the language-file sequence
-  // followed by slots 180 to 198 (slot 169 stays empty).
+  // Gives every slot its built-in English text (slot 169 and unused slots of our
+  // own stay empty).
   void AssignDefaults();
   void Clear();
 

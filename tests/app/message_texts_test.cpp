@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace norvane {
 namespace {
 
-TEST(MessageTexts, LanguageSequenceCoversSlotsZeroTo179ExceptOneSixtyNine) {
-  const auto& seq = MessageTexts::LanguageSequence();
-  ASSERT_EQ(seq.size(), 179u);
+TEST(MessageTexts, LanguageSequenceCoversSlotsZeroTo179ExceptOneSixtyNineThenOurOwn) {
+  const auto& full = MessageTexts::LanguageSequence();
+  ASSERT_GT(full.size(), 179u);
+  const std::vector<int> seq(full.begin(), full.begin() + 179);
   std::set<int> seen(seq.begin(), seq.end());
   EXPECT_EQ(seen.size(), seq.size()) << "no slot twice";
   for (int slot = 0; slot <= 179; ++slot) EXPECT_EQ(seen.count(slot), slot == 169 ? 0u : 1u) << slot;
@@ -21,6 +24,14 @@ TEST(MessageTexts, LanguageSequenceCoversSlotsZeroTo179ExceptOneSixtyNine) {
   EXPECT_EQ(seq[64], 136);
   EXPECT_EQ(seq[68], 134);
   EXPECT_EQ(seq.back(), 179);
+  // Our own texts follow in slot order; slots 180 to 198 and spare slots never appear.
+  std::vector<int> own(full.begin() + 179, full.end());
+  EXPECT_EQ(own.front(), MessageTexts::kFirstOwnSlot);
+  EXPECT_TRUE(std::is_sorted(own.begin(), own.end()));
+  MessageTexts texts;
+  texts.AssignDefaults();
+  for (int slot : own) EXPECT_FALSE(texts[slot].empty()) << slot;
+  EXPECT_EQ(std::count_if(full.begin(), full.end(), [](int slot) { return slot >= 180 && slot < 199; }), 0);
 }
 
 TEST(MessageTexts, DefaultsBeforeAnyLanguage) {
@@ -47,11 +58,12 @@ TEST(MessageTexts, EverySlotWithATextHasOneAndOutOfRangeReadsEmpty) {
   MessageTexts texts;
   texts.AssignDefaults();
   for (int slot = 0; slot < MessageTexts::kSlotCount; ++slot) {
+    if (slot >= MessageTexts::kFirstOwnSlot) continue;  // our own groups keep spare slots
     const bool empty = slot == 75 || slot == 119 || slot == 130 || slot == 133 || slot == 169;
     EXPECT_EQ(texts[slot].empty(), empty) << slot;
   }
   EXPECT_EQ(texts[-1], "");
-  EXPECT_EQ(texts[199], "");
+  EXPECT_EQ(texts[MessageTexts::kSlotCount], "");
   texts.Set(2, "Fehler");
   EXPECT_EQ(texts[2], "Fehler");
   texts.Clear();
