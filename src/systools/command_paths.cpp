@@ -62,4 +62,14 @@ void SplitCommaList(const std::string& text, std::vector<std::string>& list) {
   }
 }
 
+std::string WithoutLeadingQuote(const std::string& text) {
+  return !text.empty() && text[0] == '"' ? text.substr(1) : text;
+}
+
+bool IsFullPath(const std::string& path) {
+  const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (path.size() >= 3 && isLetter(path[0]) && path[1] == ':' && path[2] == '\\') return true;
+  return path.size() >= 3 && path[0] == '\\' && path[1] == '\\' && path[2] != '\\';
+}
+
 }  // namespace norvane

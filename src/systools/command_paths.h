@@ -28,6 +28,14 @@ std::string ServiceVendorTestPath(const std::string& imagePath);
 // "C:\tools\agent -service" opens "C:\tools\agent".
 std::string ServicePropertiesPath(const std::string& imagePath);
 
+// The text without one leading double quote, when it has one.
+std::string WithoutLeadingQuote(const std::string& text);
+
+// A path that names one place whatever the current folder: a drive letter,
+// a colon and a backslash ("C:\..."), or a UNC path ("\\server\share...").
+// Relative paths, "C:file" and texts such as "File not found" are not.
+bool IsFullPath(const std::string& path);
+
 // Appends the comma-separated fields of text to list. A missing final comma
 // is implied, so "a,b" gives "a" and "b", and the empty text gives one empty
 // field. Blanks stay as they are.

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/registry.h"
+#include "platform/wow64.h"
 #include "scan/file_tests.h"
 #include "scan/path_text.h"
 #include "scan/system_folders.h"
@@ -18,7 +19,7 @@ constexpr const char* kWindowsKey = "Software\\Microsoft\\Windows NT\\CurrentVer
 // under HKEY_LOCAL_MACHINE can still read it.
 bool OpenForReading(Registry& registry, HKEY root, const std::string& path) {
   registry.SetRoot(root);
-  registry.SetAccess(KEY_READ);
+  registry.SetAccess(MachineViewAccess(root, KEY_READ));
   return registry.OpenKey(path, false);
 }
 

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "platform/registry.h"
+#include "platform/wow64.h"
+#include "systools/command_paths.h"
 #include "systools/upper_filters.h"
 
 namespace norvane {
@@ -23,7 +25,7 @@ bool FileExists(const std::string& path) {
 bool ReadUpperFilters(std::string& data) {
   Registry registry;
   registry.SetRoot(HKEY_LOCAL_MACHINE);
-  registry.SetAccess(KEY_READ);
+  registry.SetAccess(MachineViewAccess(HKEY_LOCAL_MACHINE, KEY_READ));
   if (!registry.OpenKey(kKeyboardClassKey, false)) return false;
   data.assign(kUpperFiltersBufferSize, ' ');
   data.resize(registry.ReadBinary(kUpperFiltersValue, data.data(), data.size()));
@@ -34,8 +36,10 @@ bool ReadUpperFilters(std::string& data) {
 
 std::string KeyboardFilterDriverPath(const std::string& name) {
   const std::string system = SystemDirectory();
-  for (const std::string& path : {system + "\\Drivers\\" + name + ".sys", system + "\\" + name + ".sys"})
+  for (const std::string& path : {system + "\\Drivers\\" + name + ".sys", system + "\\" + name + ".sys"}) {
+    NativeFileView nativeView(path);
     if (FileExists(path)) return path;
+  }
   return kDriverFileNotFound;
 }
 
@@ -54,7 +58,7 @@ bool RemoveKeyboardFilter(const std::string& name, const std::string& driverPath
   const std::string rebuilt = UpperFiltersWithout(data, name);
   Registry writer;
   writer.SetRoot(HKEY_LOCAL_MACHINE);
-  writer.SetAccess(KEY_WRITE);
+  writer.SetAccess(MachineViewAccess(HKEY_LOCAL_MACHINE, KEY_WRITE));
   if (!writer.OpenKey(kKeyboardClassKey, false)) return false;
   if (confirm && !confirm()) return false;
   const LONG rc = RegSetValueExA(writer.CurrentKey(), kUpperFiltersValue, 0, REG_MULTI_SZ,
@@ -63,7 +67,10 @@ bool RemoveKeyboardFilter(const std::string& name, const std::string& driverPath
   writer.CloseKey();
   for (const KeyboardFilter& filter : ScanKeyboardFilterDrivers())
     if (filter.name == name) return true;
-  MoveFileA(driverPath.c_str(), (driverPath + ".del").c_str());
+  // A row without a driver file says "File not found": only a real driver
+  // file is renamed, never a file of that name in the current folder.
+  NativeFileView nativeView(driverPath);
+  if (IsFullPath(driverPath) && FileExists(driverPath)) MoveFileA(driverPath.c_str(), (driverPath + ".del").c_str());
   return true;
 }
 

@@ -30,7 +30,8 @@ std::string KeyboardFilterDriverPath(const std::string& name);
 
 // Takes the filter out of "UpperFilters" once confirm() agrees (it is asked
 // only when the key can be written). When the rescan no longer lists the name,
-// driverPath is renamed to driverPath + ".del"; a failed rename is not reported.
+// driverPath is renamed to driverPath + ".del" when it is the full path of a
+// file (not kDriverFileNotFound); a failed rename is not reported.
 // True when the value was rewritten.
 bool RemoveKeyboardFilter(const std::string& name, const std::string& driverPath,
                           const std::function<bool()>& confirm);

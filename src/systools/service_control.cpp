@@ -4,6 +4,7 @@
 
 #include "app/system_info.h"
 #include "platform/unique_handle.h"
+#include "platform/wow64.h"
 #include "scan/path_text.h"
 #include "systools/command_paths.h"
 
@@ -89,6 +90,9 @@ bool IsOtherVendorService(const std::string& imagePath) {
   char expanded[MAX_PATH + 1] = {};
   const DWORD n = ExpandEnvironmentStringsA(path.c_str(), expanded, MAX_PATH);
   if (n > 0 && n <= MAX_PATH) path = expanded;
+  // Most service programs live in the system folder, which WOW64 would swap
+  // for the 32-bit one.
+  NativeFileView nativeView(path);
   TGetVersionInfoFromFile version;
   version.SetFileName(path);
   return !IsMicrosoftCopyright(version.ValueOf("LegalCopyright"));
@@ -159,10 +163,14 @@ bool ListServices(const std::string& machine, DWORD serviceTypes, DWORD serviceS
 
 int StopServiceByPath(const std::vector<ServiceRow>& rows, const std::string& pathPrefix,
                       const std::function<void()>& pump) {
-  const std::string prefix = ToLowerAscii(pathPrefix);
+  // Image paths are stored with and without quotes; compare them without. An
+  // empty text starts every path and a relative one names no program: either
+  // would stop whichever service happens to come first.
+  const std::string prefix = ToLowerAscii(WithoutLeadingQuote(pathPrefix));
+  if (!IsFullPath(prefix)) return -1;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (pump) pump();
-    if (!StartsWith(ToLowerAscii(rows[i].SubItem(ServiceRow::kPath)), prefix)) continue;
+    if (!StartsWith(ToLowerAscii(WithoutLeadingQuote(rows[i].SubItem(ServiceRow::kPath))), prefix)) continue;
     if (StopServiceByName({}, rows[i].SubItem(ServiceRow::kKeyName))) return static_cast<int>(i);
   }
   return -1;

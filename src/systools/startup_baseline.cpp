@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/registry.h"
+#include "platform/wow64.h"
 
 namespace norvane {
 namespace {
@@ -20,7 +21,7 @@ bool OpenRecordKey(Registry& registry, int rootCode, const std::string& keyPath,
   const HKEY root = RootKeyForCode(rootCode);
   if (!root) return false;
   registry.SetRoot(root);
-  registry.SetAccess(access);
+  registry.SetAccess(MachineViewAccess(root, access));
   return registry.OpenKey(keyPath, false);
 }
 
@@ -69,7 +70,7 @@ StartupValueDeletion DeleteStartupValue(const StartupF& value) {
   if (!root) return StartupValueDeletion::KeyNotOpened;
   Registry registry;
   registry.SetRoot(root);
-  registry.SetAccess(kDeleteAccess);
+  registry.SetAccess(MachineViewAccess(root, kDeleteAccess));
   if (!registry.OpenKey(value.keyPath, true)) return StartupValueDeletion::KeyNotOpened;
   if (!registry.ValueExists(value.valueName)) return StartupValueDeletion::NotThere;
   return registry.DeleteValue(value.valueName) ? StartupValueDeletion::Deleted : StartupValueDeletion::Failed;

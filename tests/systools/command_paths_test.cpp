@@ -76,6 +76,31 @@ TEST(SplitCommaList, Table) {
   }
 }
 
+// Paths that name one file whatever the current folder; anything else (a row's
+// "File not found", an empty or relative service path) must never be acted on.
+TEST(IsFullPath, Table) {
+  const struct {
+    const char* path;
+    bool full;
+  } cases[] = {
+      {"C:\\Windows\\System32\\drivers\\kbd.sys", true},
+      {"d:\\x", true},
+      {"\\\\server\\share\\a.sys", true},
+      {"", false},
+      {"File not found", false},
+      {"drivers\\kbd.sys", false},
+      {"C:kbd.sys", false},
+      {"\\Windows\\kbd.sys", false},
+      {"\\\\", false},
+      {"\"C:\\a.exe\"", false},   // quoted: strip the quote first
+      {"1:\\a", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsFullPath(c.path), c.full) << c.path;
+  EXPECT_EQ(WithoutLeadingQuote("\"C:\\a.exe\" -k"), "C:\\a.exe\" -k");
+  EXPECT_EQ(WithoutLeadingQuote("C:\\a.exe"), "C:\\a.exe");
+  EXPECT_EQ(WithoutLeadingQuote(""), "");
+}
+
 TEST(TrimBlanks, ControlsCountAsBlanks) {
   EXPECT_EQ(TrimBlanks("\t x y \r\n"), "x y");
   EXPECT_EQ(TrimBlanks(" \t"), "");

@@ -67,6 +67,25 @@ TEST_F(KeyboardFilters, RemovingKeepsTheRestAndRenamesTheDriverFile) {
   ASSERT_EQ(ScanKeyboardFilterDrivers().size(), 1u);
 }
 
+// A filter without a driver file shows "File not found" in place of a path:
+// that text names no file to rename, even when a file of that name happens to
+// be in the current folder. Nor does a relative path.
+TEST_F(KeyboardFilters, RemovingAFilterWithoutADriverFileRenamesNothing) {
+  const std::string bystander = fs::current_path().string() + "\\" + kDriverFileNotFound;
+  WriteFileText(bystander, "not a driver");
+  WriteFileText(fs::current_path().string() + "\\nvrelative.sys", "not a driver either");
+  for (const std::string driverPath : {std::string(kDriverFileNotFound), std::string("nvrelative.sys")}) {
+    SetFilters("kbdclass\0nvnofile\0\0"s);
+    EXPECT_TRUE(RemoveKeyboardFilter("nvnofile", driverPath, [] { return true; })) << driverPath;
+    EXPECT_EQ(Filters(), "kbdclass\0\0"s);
+    EXPECT_TRUE(fs::exists(driverPath)) << driverPath;
+    EXPECT_FALSE(fs::exists(driverPath + ".del")) << driverPath;
+    std::error_code ignored;
+    fs::remove(driverPath, ignored);
+    fs::remove(driverPath + ".del", ignored);
+  }
+}
+
 TEST_F(KeyboardFilters, AnsweringNoChangesNothing) {
   SetFilters("kbdclass\0nvtestflt\0\0"s);
   EXPECT_FALSE(RemoveKeyboardFilter("nvtestflt", driver_, [] { return false; }));

@@ -141,5 +141,25 @@ TEST_F(TestServices, StopByPathStopsTheFirstRunningMatch) {
   EXPECT_EQ(StopServiceByPath(rows, prefix), -1);
 }
 
+// An empty text is the start of every path, and a relative one names no
+// program: neither may stop whatever service happens to come first.
+TEST_F(TestServices, StopByPathRefusesEmptyAndRelativePaths) {
+  ASSERT_TRUE(StartServiceByName({}, kPlain));
+  ASSERT_TRUE(StartServiceByName({}, kVendor));
+  std::vector<ServiceRow> rows;
+  ASSERT_TRUE(ListServices({}, SERVICE_WIN32, SERVICE_STATE_ALL, rows));
+  for (const std::string prefix : {"", "\"", "helper_service.exe", "\"helper_service", "Temp\\helper"}) {
+    EXPECT_EQ(StopServiceByPath(rows, prefix), -1) << prefix;
+    EXPECT_EQ(State(kPlain), static_cast<DWORD>(SERVICE_RUNNING)) << prefix;
+    EXPECT_EQ(State(kVendor), static_cast<DWORD>(SERVICE_RUNNING)) << prefix;
+  }
+  // A quoted full path still names the quoted service path.
+  const int stopped = StopServiceByPath(rows, "\"" + ProgramDirectory() + "\\helper_service.exe\"");
+  ASSERT_GE(stopped, 0);
+  EXPECT_EQ(rows[stopped].SubItem(ServiceRow::kKeyName), kPlain);
+  EXPECT_EQ(State(kVendor), static_cast<DWORD>(SERVICE_RUNNING));
+  ASSERT_TRUE(StopServiceByName({}, kVendor));
+}
+
 }  // namespace
 }  // namespace norvane
