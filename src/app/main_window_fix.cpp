@@ -33,7 +33,9 @@ FixSummary MainWindowFix::Fix() {
   FixAlerts fix(shared_.scan, shared_.texts, *this);
   fix.removeAutostartValues = removeAutostartValues;
   fix.uploadLog = uploadLog;
-  return fix.Run();
+  const FixSummary summary = fix.Run();
+  if (afterFix) afterFix();
+  return summary;
 }
 
 int MainWindowFix::Show(const std::string& text, const std::string& title, unsigned style) {

@@ -23,6 +23,8 @@ class MainWindowFix : public RemedySink {
   // Deletes the autostart registry values that name a file; true when one went.
   // The startup baseline's removal unless replaced.
   std::function<bool(const std::string& path)> removeAutostartValues;
+  // Runs after every fix: the lists of autostart places read before it are stale.
+  std::function<void()> afterFix;
 
   // "Fix": asks whether to fix the selected alerts; on Yes runs the fix.
   void Run();

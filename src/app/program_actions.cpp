@@ -11,14 +11,14 @@ ProgramActions::ProgramActions(TForm1& form, TfrmMain& processManager, SharedObj
       tasks_(form, form.Label3, form.List2, form.cbx1, shared.texts),
       services_(form, form.ListView2, processManager, shared.texts),
       startup_(form, form.List3, shared.startupBaseline, shared.texts, shared.programFolder),
-      regRunSource_(shared.startupBaseline),
-      startupSource_(processManager.Lists(), SystemToolTexts::StartupFolderCommands, shared.texts[180]),
-      serviceSource_(processManager.Lists(), SystemToolTexts::ServicePaths, shared.texts[181]),
-      systemIniSource_(processManager.Lists(), SystemToolTexts::SystemIniLines, kInventorySystemIniKind),
-      clsidSource_(shared.extendedStartupFiles) {
-  scan_.laterInventorySources = {&regRunSource_, &startupSource_, &serviceSource_, &systemIniSource_, &clsidSource_};
+      autostartSources_(shared.startupBaseline, processManager.Lists(), shared.extendedStartupFiles, shared.texts) {
+  scan_.laterInventorySources = autostartSources_.All();
   // The scan refreshes the service page first, through whatever fills it.
   scan_.refreshServices = [this] { RefreshServices(); };
+  // What the Runtime & Process Manager shows follows every change to the
+  // places it lists (the Report Manager's actions will do the same).
+  fix_.afterFix = [&processManager] { processManager.ReloadLists(); };
+  startup_.afterDelete = [&processManager] { processManager.ReloadLists(); };
 }
 
 }  // namespace norvane

@@ -8,7 +8,6 @@
 #include "app/main_window_scan.h"
 #include "systools/inventory_sources.h"
 #include "systools/service_page.h"
-#include "systools/startup_baseline_inventory.h"
 #include "systools/startup_page.h"
 #include "systools/task_page.h"
 
@@ -45,11 +44,7 @@ class ProgramActions : public MainWindowActions {
   // The inventory's sources after the running processes: the startup page's
   // values, then the Runtime & Process Manager's lists, read when each scan
   // builds the inventory.
-  StartupBaselineInventorySource regRunSource_;
-  SystemToolInventorySource startupSource_;
-  SystemToolInventorySource serviceSource_;
-  SystemToolInventorySource systemIniSource_;
-  ExtendedStartupInventorySource clsidSource_;
+  AutostartInventorySources autostartSources_;
 };
 
 }  // namespace norvane

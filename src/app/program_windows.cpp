@@ -19,6 +19,7 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
   // Both service views show one listing: each fill of the Runtime & Process
   // Manager's list is copied into the main window's.
   frmMain.SetOtherServiceList(&form1.ListView2);
+  frmMain.SetMessageTexts(shared.texts);
   form1.SetWindows(*this);
   form1.SetActions(actions);
 }

@@ -44,10 +44,33 @@ void SystemToolInventorySource::AddLines(FileInventory& inventory, const Invento
 
 void ExtendedStartupInventorySource::AddLines(FileInventory& inventory, const InventoryProgress& progress) {
   files_ = CollectExtendedStartupFiles(progress.pump);
-  for (const std::string& file : files_) {
+  // A copy: the list is program-wide, and what the pump runs may refill it.
+  const std::vector<std::string> files = files_;
+  for (const std::string& file : files) {
     if (progress.pump) progress.pump();
     if (!file.empty()) AddFileLine(inventory, progress, kInventoryClsidKind, file);
   }
+}
+
+namespace {
+
+// Message-text slots of the kind words a language file never replaces.
+enum Slot { kStartupKind = 180, kServiceKind = 181 };
+
+}  // namespace
+
+AutostartInventorySources::AutostartInventorySources(const std::vector<StartupF>& baseline,
+                                                     const SystemToolLists& lists,
+                                                     std::vector<std::string>& extendedStartupFiles,
+                                                     const MessageTexts& texts)
+    : regRun_(baseline),
+      startup_(lists, SystemToolTexts::StartupFolderCommands, texts[kStartupKind]),
+      service_(lists, SystemToolTexts::ServicePaths, texts[kServiceKind]),
+      systemIni_(lists, SystemToolTexts::SystemIniLines, kInventorySystemIniKind),
+      clsid_(extendedStartupFiles) {}
+
+std::vector<InventorySource*> AutostartInventorySources::All() {
+  return {&regRun_, &startup_, &service_, &systemIni_, &clsid_};
 }
 
 }  // namespace norvane

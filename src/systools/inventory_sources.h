@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/message_texts.h"
 #include "reports/inventory_builder.h"
+#include "systools/startup_baseline_inventory.h"
 #include "systools/system_tool_lists.h"
 
 namespace norvane {
@@ -45,6 +47,26 @@ class ExtendedStartupInventorySource : public InventorySource {
 
  private:
   std::vector<std::string>& files_;
+};
+
+// The inventory's sources after the running processes, in their order: the
+// startup baseline's values ("RegRun "), then the Startup folders, services
+// and "System.ini" lines of lists, then the extended startup files ("Clsid "),
+// which refill extendedStartupFiles. The main window and nvscan both build
+// their inventories from these. Each reads its list when the inventory is
+// built; the kind words "Startup " and "Service " are taken from texts now.
+class AutostartInventorySources {
+ public:
+  AutostartInventorySources(const std::vector<StartupF>& baseline, const SystemToolLists& lists,
+                            std::vector<std::string>& extendedStartupFiles, const MessageTexts& texts);
+  std::vector<InventorySource*> All();
+
+ private:
+  StartupBaselineInventorySource regRun_;
+  SystemToolInventorySource startup_;
+  SystemToolInventorySource service_;
+  SystemToolInventorySource systemIni_;
+  ExtendedStartupInventorySource clsid_;
 };
 
 }  // namespace norvane

@@ -14,7 +14,7 @@ constexpr UINT kRefillIniMessage = WM_APP + 1;
 
 void TfrmMain::ScanKeyboardFilterDriver() {
   ListView3.Clear();
-  lists_.keyboardFilters = ScanKeyboardFilterDrivers();
+  LoadSystemToolList(SystemToolList::KeyboardFilters, lists_);
   for (const KeyboardFilter& filter : lists_.keyboardFilters)
     ListView3.AddSubItem(AddRowWithoutImage(ListView3, filter.name), filter.driverPath);
   if (ListView3.RowCount() == 0) AddRowWithoutImage(ListView3, "No Keyboard Filter driver found!");
@@ -46,15 +46,15 @@ void TfrmMain::ShowIniLines(ui::ListView& list, const std::vector<IniStartupLine
 void TfrmMain::ScanSystemINI(const std::string& file) {
   const std::optional<std::string> path = WindowsIniPath(file);
   if (!path) {
-    interaction().Message(hwnd(), "Error get Windows Dir!", "Scan INI files...", MB_OK | MB_ICONWARNING);
+    interaction().Message(hwnd(), kNoWindowsFolderText, "Scan INI files...", MB_OK | MB_ICONWARNING);
     return;
   }
   const bool system = file == kSystemIni;
   ui::ListView& list = system ? ListView4 : ListView5;
   std::vector<IniStartupLine>& lines = system ? lists_.systemIni : lists_.winIni;
   list.Clear();
-  lines.clear();
-  lines = ScanIniFile(*path);   // an unreadable file leaves the list empty
+  // An unreadable file leaves the list empty.
+  LoadSystemToolList(system ? SystemToolList::SystemIni : SystemToolList::WinIni, lists_);
   ShowIniLines(list, lines);
 }
 

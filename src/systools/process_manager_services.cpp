@@ -8,12 +8,6 @@
 #include "ui/message_pump.h"
 
 namespace norvane {
-namespace {
-
-constexpr const char* kCannotGetServiceList = "Can not get Service List!";
-
-}  // namespace
-
 void TfrmMain::LoadServices() {
   if (IsWindows9xFamily()) {
     lists_.services.clear();
@@ -24,15 +18,17 @@ void TfrmMain::LoadServices() {
     }
     return;
   }
-  std::vector<ServiceRow> rows;
-  if (ListServices({}, SERVICE_WIN32, SERVICE_STATE_ALL, rows, ui::ProcessMessages))
-    ShowServices(rows);
-  else
-    ShowServiceListMessage(kCannotGetServiceList);
+  try {
+    LoadSystemToolList(SystemToolList::Services, lists_, ui::ProcessMessages);
+  } catch (const SystemToolListError&) {
+    ShowServiceListMessage(kNoServiceListText);
+    return;
+  }
+  ShowServices(lists_.services);
 }
 
 void TfrmMain::ShowServices(const std::vector<ServiceRow>& rows) {
-  lists_.services = rows;
+  if (&rows != &lists_.services) lists_.services = rows;
   ShowServiceRows(ListView2, rows, true);
   if (otherServiceList_) ShowServiceRows(*otherServiceList_, rows, false);
 }

@@ -4,6 +4,8 @@
 
 #include <shellapi.h>
 
+#include <exception>
+
 #include "systools/service_views.h"
 #include "systools/startup_locations.h"
 
@@ -11,6 +13,8 @@ namespace norvane {
 namespace {
 
 constexpr const char* kNoStartupProgram = "No startup program found!";
+// "The value no longer exists in its key, the row was removed: " + name.
+constexpr int kValueGoneSlot = 217;
 
 // The state last written to the registry, kept in a registry row's data slot.
 constexpr std::intptr_t kAppliedEnabled = 1;
@@ -33,68 +37,76 @@ int TfrmMain::ProgramIcon(const std::string& path) {
 }
 
 void TfrmMain::LoadStartupPrograms() {
-  filling_ = true;
   ReleaseProgramIcons();
-  ListView1.Clear();
-  ListView1.SetCheckBoxes(true);
-  lists_.startupRegistry.clear();
-  try {
-    for (const std::string& code : RegistryStartupCodes()) LoadFromReg(code);
-    if (ListView1.RowCount() == 0) {
-      ListView1.SetCheckBoxes(false);
-      AddRowWithoutImage(ListView1, kNoStartupProgram);
+  // The folders are read even when the registry cannot be; the first error is
+  // passed on once both lists are shown.
+  std::exception_ptr error;
+  for (SystemToolList list : {SystemToolList::StartupRegistry, SystemToolList::StartupFolders}) {
+    try {
+      LoadSystemToolList(list, lists_);
+    } catch (...) {
+      if (!error) error = std::current_exception();
     }
-    ListView1_2.Clear();
-    lists_.startupFolders.clear();
-    for (const std::string& code : StartupFolderCodes()) LoadFromDir(code);
-    if (ListView1_2.RowCount() == 0) {
-      ListView1_2.SetCheckBoxes(false);
-      AddRowWithoutImage(ListView1_2, kNoStartupProgram);
-    }
-  } catch (...) {
-    filling_ = false;
-    throw;
   }
-  filling_ = false;
+  ShowStartupRegistry();
+  ShowStartupFolders();
+  if (error) std::rethrow_exception(error);
 }
 
-void TfrmMain::LoadFromReg(const std::string& code) {
-  std::vector<StartupRegistryEntry> entries;
-  AppendRegistryStartupEntries(code, entries);
-  const bool wasFilling = filling_;
+void TfrmMain::ShowStartupRegistry() {
   filling_ = true;
-  for (const StartupRegistryEntry& entry : entries) {
+  ListView1.Clear();
+  ListView1.SetCheckBoxes(true);
+  for (const StartupRegistryEntry& entry : lists_.startupRegistry) {
     const int row = ListView1.AddRow(entry.name, ProgramIcon(entry.programPath));
     ListView1.SetData(row, entry.enabled ? kAppliedEnabled : kAppliedDisabled);
     ListView1.SetChecked(row, entry.enabled);
     ListView1.AddSubItem(row, entry.command);
     ListView1.AddSubItem(row, entry.code);
     ListView1.AddSubItem(row, entry.programPath);
-    lists_.startupRegistry.push_back(entry);
   }
-  filling_ = wasFilling;
+  if (ListView1.RowCount() == 0) {
+    ListView1.SetCheckBoxes(false);
+    AddRowWithoutImage(ListView1, kNoStartupProgram);
+  }
+  filling_ = false;
 }
 
-void TfrmMain::LoadFromDir(const std::string& code) {
-  std::vector<StartupFolderEntry> entries;
-  AppendStartupFolderEntries(code, entries);
-  for (const StartupFolderEntry& entry : entries) {
+void TfrmMain::ShowStartupFolders() {
+  ListView1_2.Clear();
+  for (const StartupFolderEntry& entry : lists_.startupFolders) {
     const int row = ListView1_2.AddRow(entry.name, ProgramIcon(entry.command));
     ListView1_2.AddSubItem(row, entry.command);
     ListView1_2.AddSubItem(row, entry.code);
     ListView1_2.AddSubItem(row, entry.filePath);
-    lists_.startupFolders.push_back(entry);
+  }
+  if (ListView1_2.RowCount() == 0) {
+    ListView1_2.SetCheckBoxes(false);
+    AddRowWithoutImage(ListView1_2, kNoStartupProgram);
   }
 }
 
-void TfrmMain::ChangeReg(int row, bool remove) {
-  if (row < 0 || ListView1.SubItemCount(row) < 2) return;
-  const bool written = ChangeStartupEntry(ListView1.SubItem(row, 1), ListView1.RowCaption(row),
-                                          ListView1.SubItem(row, 0), ListView1.Checked(row), remove);
-  if (!written || !remove) return;
+void TfrmMain::RemoveRegistryRow(int row) {
   ListView1.DeleteRow(row);
   if (static_cast<std::size_t>(row) < lists_.startupRegistry.size())
     lists_.startupRegistry.erase(lists_.startupRegistry.begin() + row);
+}
+
+bool TfrmMain::ChangeReg(int row, bool remove) {
+  if (row < 0 || ListView1.SubItemCount(row) < 2) return true;
+  const std::string name = ListView1.RowCaption(row);
+  const StartupChange change = ChangeStartupEntry(ListView1.SubItem(row, 1), name, ListView1.Checked(row), remove);
+  if (change == StartupChange::ValueGone) {
+    RemoveRegistryRow(row);
+    const std::string why = texts_ ? (*texts_)[kValueGoneSlot] : MessageTexts::DefaultText(kValueGoneSlot);
+    StatusBar1.SetPanelText(0, why + name);
+    return false;
+  }
+  if (change == StartupChange::Done && remove) {
+    RemoveRegistryRow(row);
+    return false;
+  }
+  return true;
 }
 
 void TfrmMain::ListView1MouseUp(int row) {
@@ -106,7 +118,7 @@ void TfrmMain::ListView1MouseUp(int row) {
   ListView1.Select(row);
   // The applied state follows the check box even when the key could not be
   // written, as the user's click asked; the row keeps its load code.
-  ChangeReg(row, false);
+  if (!ChangeReg(row, false)) return;
   ListView1.SetData(row, checked ? kAppliedEnabled : kAppliedDisabled);
   if (static_cast<std::size_t>(row) < lists_.startupRegistry.size()) lists_.startupRegistry[row].enabled = checked;
 }

@@ -51,7 +51,7 @@ ui::FormOptions TfrmMain::Options() {
   o.caption = "Runtime & Process Manager";
   o.frame = ui::Frame::FixedDialog;
   o.clientWidth = 640;
-  o.clientHeight = 440;
+  o.clientHeight = 459;
   return o;
 }
 
@@ -69,6 +69,7 @@ void TfrmMain::CreateControls() {
   Label1.Create(*this, "Label1", "NOTE: Some changes will not take effect until the Computer is restarted.",
                 {8, 418, 624, 16});
   Label1.SetFont(boldFont_);
+  StatusBar1.Create(*this, "StatusBar1", {640});
   CreateMenus();
   for (ui::ListView* list : {&ListView1, &ListView1_2, &ListView2, &ListView3, &ListView4, &ListView5})
     list->SetSmallImages(ImageList1.handle());
@@ -167,27 +168,33 @@ void TfrmMain::CreateMenus() {
 void TfrmMain::FormCreate() {
   ListView2.Clear();
   if (otherServiceList_) otherServiceList_->Clear();
-  // Each list is read on its own: an unreadable place shows its error and the
-  // other lists are still filled.
-  const auto step = [this](const std::function<void()>& load) {
-    try {
-      load();
-    } catch (const std::exception& e) {
-      ReportError(e.what());
-    }
-  };
-  step([this] { LoadStartupPrograms(); });
-  step([this] { ScanKeyboardFilterDriver(); });
-  step([this] { ScanSystemINI(kSystemIni); });
-  step([this] { ScanSystemINI(kWinIni); });
-  step([this] { LoadServices(); });
+  ReloadLists();
+}
+
+// What the user sees is what the machine holds now, not what it held when the
+// program started: a fix may have removed values since.
+void TfrmMain::FormShow() { ReloadLists(); }
+
+void TfrmMain::LoadOnItsOwn(const std::function<void()>& load) {
+  try {
+    load();
+  } catch (const std::exception& e) {
+    ReportError(e.what());
+  }
+}
+
+void TfrmMain::ReloadLists() {
+  ReloadStartupAndDriverLists();
+  LoadOnItsOwn([this] { LoadServices(); });
 }
 
 void TfrmMain::ReloadStartupAndDriverLists() {
-  LoadStartupPrograms();
-  ScanKeyboardFilterDriver();
-  ScanSystemINI(kSystemIni);
-  ScanSystemINI(kWinIni);
+  // Each list is read on its own: an unreadable place shows its error and the
+  // other lists are still filled.
+  LoadOnItsOwn([this] { LoadStartupPrograms(); });
+  LoadOnItsOwn([this] { ScanKeyboardFilterDriver(); });
+  LoadOnItsOwn([this] { ScanSystemINI(kSystemIni); });
+  LoadOnItsOwn([this] { ScanSystemINI(kWinIni); });
 }
 
 LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -250,7 +257,7 @@ void TfrmMain::mnuDelClick() {
     const int row = ListView1.SelectedIndex();
     // The placeholder row names no entry.
     if (row < 0 || ListView1.SubItemCount(row) == 0) return;
-    if (confirm(ListView1.RowCaption(row))) ChangeReg(row, true);
+    if (confirm(ListView1.RowCaption(row))) ChangeReg(row, true);   // the row goes either way
   } else if (focus == ListView1_2.hwnd()) {
     const int row = ListView1_2.SelectedIndex();
     if (row < 0 || ListView1_2.SubItemCount(row) == 0) return;

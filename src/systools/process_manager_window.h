@@ -4,15 +4,18 @@
 // it ends the program: an entry for other programs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/message_texts.h"
 #include "systools/system_tool_lists.h"
 #include "ui/form.h"
 #include "ui/image_list.h"
 #include "ui/list_view.h"
 #include "ui/menu.h"
 #include "ui/page_control.h"
+#include "ui/status_bar.h"
 
 namespace norvane {
 
@@ -33,12 +36,22 @@ class TfrmMain : public ui::Form {
   // The main window's service list, which every fill of this window's list
   // copies its rows into. Set before the window is created.
   void SetOtherServiceList(ui::ListView* list) { otherServiceList_ = list; }
+  // The program's texts; the built-in English ones until set.
+  void SetMessageTexts(const MessageTexts& texts) { texts_ = &texts; }
+
+  // Reads every list from the machine again, each on its own (a list that
+  // cannot be read shows its error and the others are still filled). Runs
+  // each time the window is shown; call it after anything that changes the
+  // places these lists show: the fix, "Delete values", the Report Manager's
+  // actions.
+  void ReloadLists();
 
   // Page 0.
   void LoadStartupPrograms();
-  void LoadFromReg(const std::string& code);
-  void LoadFromDir(const std::string& code);
-  void ChangeReg(int row, bool remove);
+  // Moves or removes the row's value (see ChangeStartupEntry). A value that is
+  // no longer where the row says takes its row with it, and the status bar
+  // says why. False when the row went.
+  bool ChangeReg(int row, bool remove);
   // Page 2.
   void ScanKeyboardFilterDriver();
   void DelKBf();
@@ -46,7 +59,8 @@ class TfrmMain : public ui::Form {
   void ChangeLine(const std::string& file, const std::string& oldLine, const std::string& newLine);
   // Page 1: the service list as at creation (filled here, copied to the other list).
   void LoadServices();
-  // Every list but the services, as the main window's service refresh reloads them.
+  // Every list but the services, each on its own, as the main window's
+  // service refresh reloads them.
   void ReloadStartupAndDriverLists();
   // Shows a listing made elsewhere (the main window's refresh).
   void ShowServices(const std::vector<ServiceRow>& rows);
@@ -94,10 +108,13 @@ class TfrmMain : public ui::Form {
   ui::MenuItem* mnuManual = nullptr;
   ui::MenuItem* mnuDisabled = nullptr;
   ui::ImageList ImageList1{16, 16};
+  // Why a row went away.
+  ui::StatusBar StatusBar1;
 
  protected:
   void CreateControls() override;
   void FormCreate() override;
+  void FormShow() override;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -105,6 +122,11 @@ class TfrmMain : public ui::Form {
   void CreateServicePage(ui::Panel& page);
   void CreateDriverPage(ui::Panel& page);
   void CreateMenus();
+  // Runs one load; an error is shown and the other loads go on.
+  void LoadOnItsOwn(const std::function<void()>& load);
+  void ShowStartupRegistry();
+  void ShowStartupFolders();
+  void RemoveRegistryRow(int row);
   void AddGlyphs();
   // Icons read for earlier rows go before a refill, so the list does not grow.
   void ReleaseProgramIcons();
@@ -117,6 +139,7 @@ class TfrmMain : public ui::Form {
 
   SystemToolLists lists_;
   ui::ListView* otherServiceList_ = nullptr;
+  const MessageTexts* texts_ = nullptr;
   HFONT boldFont_ = nullptr;
   HFONT noteFont_ = nullptr;
   bool filling_ = false;

@@ -6,6 +6,7 @@
 #include <shobjidl.h>
 
 #include "platform/registry.h"
+#include "platform/wow64.h"
 #include "platform/unique_handle.h"
 #include "systools/command_paths.h"
 #include "systools/startup_locations.h"
@@ -75,7 +76,7 @@ class ComPtr {
 void AppendRegistryStartupEntries(const std::string& code, std::vector<StartupRegistryEntry>& entries) {
   Registry registry;
   registry.SetRoot(RootForCode(code));
-  registry.SetAccess(KEY_READ);
+  registry.SetAccess(MachineViewAccess(RootForCode(code), KEY_READ));
   if (!registry.OpenKey(StartupKeyPathForCode(code), false)) return;
   std::vector<std::string> names;
   registry.GetValueNames(names);
@@ -100,9 +101,10 @@ std::vector<StartupRegistryEntry> LoadRegistryStartupEntries() {
 }
 
 std::string StartupFolderPath(const std::string& folderCode) {
+  const HKEY root = folderCode == "CU" ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
   Registry registry;
-  registry.SetRoot(folderCode == "CU" ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE);
-  registry.SetAccess(KEY_READ);
+  registry.SetRoot(root);
+  registry.SetAccess(MachineViewAccess(root, KEY_READ));
   if (!registry.OpenKey(kShellFoldersKey, false)) return {};
   return registry.ReadString(StartupFolderValueName(folderCode));
 }
@@ -148,8 +150,7 @@ std::string ShellLinkTarget(const std::string& path) {
   return target;
 }
 
-bool ChangeStartupEntry(const std::string& code, const std::string& name, const std::string& command, bool enable,
-                        bool remove) {
+StartupChange ChangeStartupEntry(const std::string& code, const std::string& name, bool enable, bool remove) {
   const HKEY root = RootForCode(code);
   const bool services = CodeIsServicesPair(code);
   const std::string targetPath = StartupKeyPath(services, !enable);
@@ -157,27 +158,30 @@ bool ChangeStartupEntry(const std::string& code, const std::string& name, const 
 
   Registry source;
   source.SetRoot(root);
+  source.SetAccess(MachineViewAccess(root, KEY_ALL_ACCESS));
   const bool sourceOpen = source.OpenKey(sourcePath, false);
   RawValue stored;
   const bool haveStored = sourceOpen && ReadRawValue(source.CurrentKey(), name, stored);
 
   Registry target;
   target.SetRoot(root);
-  if (!target.OpenKey(targetPath, true)) return false;
+  target.SetAccess(MachineViewAccess(root, KEY_ALL_ACCESS));
   if (remove) {
-    target.DeleteValue(name);
-  } else if (haveStored) {
-    // Moved as stored: an expandable string stays expandable, a number a number.
-    const LONG rc = RegSetValueExA(target.CurrentKey(), name.c_str(), 0, stored.type,
-                                   reinterpret_cast<const BYTE*>(stored.data.data()),
-                                   static_cast<DWORD>(stored.data.size()));
-    if (rc != ERROR_SUCCESS) throw RegistryError("Failed to set data for '" + name + "'", name, rc);
-  } else {
-    target.WriteString(name, command);
+    // Deleting needs no key made for it.
+    const bool deletedFromTarget = target.OpenKey(targetPath, false) && target.DeleteValue(name);
+    const bool deletedFromSource = sourceOpen && source.DeleteValue(name);
+    return deletedFromTarget || deletedFromSource ? StartupChange::Done : StartupChange::ValueGone;
   }
+  if (!haveStored) return StartupChange::ValueGone;
+  if (!target.OpenKey(targetPath, true)) return StartupChange::TargetNotOpened;
+  // Moved as stored: an expandable string stays expandable, a number a number.
+  const LONG rc = RegSetValueExA(target.CurrentKey(), name.c_str(), 0, stored.type,
+                                 reinterpret_cast<const BYTE*>(stored.data.data()),
+                                 static_cast<DWORD>(stored.data.size()));
+  if (rc != ERROR_SUCCESS) throw RegistryError("Failed to set data for '" + name + "'", name, rc);
   target.CloseKey();
-  if (sourceOpen) source.DeleteValue(name);
-  return true;
+  source.DeleteValue(name);
+  return StartupChange::Done;
 }
 
 }  // namespace norvane

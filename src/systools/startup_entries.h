@@ -43,13 +43,21 @@ std::vector<StartupFolderEntry> LoadStartupFolderEntries();
 // target is empty.
 std::string ShellLinkTarget(const std::string& path);
 
+enum class StartupChange {
+  Done,
+  // The value is not where the row says it is (the fix or another program
+  // removed it since the list was read): nothing was written or deleted.
+  ValueGone,
+  // The key to move the value into can be neither opened nor created.
+  TargetNotOpened,
+};
+
 // Moves one entry between its active key and the "_Bak" twin: with enable set
 // the target is the active key and the source the twin, else the other way
-// round. The value keeps its type and data as stored in the source; when the
-// source no longer holds it, command is written as a string. With remove set,
-// the value is deleted from both keys instead. Nothing happens, and the answer
-// is false, when the target key can be neither opened nor created.
-bool ChangeStartupEntry(const std::string& code, const std::string& name, const std::string& command, bool enable,
-                        bool remove);
+// round. The value is read from the source first and moved with the type and
+// data stored there; a value the source no longer holds is never written back
+// from what a row once showed. With remove set, the value is deleted from both
+// keys instead (ValueGone when neither held it).
+StartupChange ChangeStartupEntry(const std::string& code, const std::string& name, bool enable, bool remove);
 
 }  // namespace norvane

@@ -76,6 +76,7 @@ void StartupPage::DeleteValues() {
   }
   seam.Message(owner_.hwnd(), texts_[kDeleted], texts_[kInformation], MB_OK | MB_ICONINFORMATION | ui::kOnTop);
   Refresh();
+  if (afterDelete) afterDelete();
 }
 
 }  // namespace norvane

@@ -30,6 +30,9 @@ class StartupPage {
   // Set only while a report log is being built: a refresh writes its section
   // ("Startup files:", then two lines per value) through it.
   std::function<void(const std::string& line)> writeLog;
+  // Runs after "Delete values" has refreshed the page: other lists of the
+  // same places are stale.
+  std::function<void()> afterDelete;
 
   std::string BaselineFile() const;
 

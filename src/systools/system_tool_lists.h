@@ -1,8 +1,11 @@
 // What the Runtime & Process Manager last read from the machine, as data: the
 // file inventory, the full report log and the Report Manager read these lists
-// rather than the list views that show them.
+// rather than the list views that show them. The loader reads them without a
+// window, so nvscan's inventory comes from the same places as the window's.
 #pragma once
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,5 +27,34 @@ struct SystemToolLists {
   std::vector<IniStartupLine> systemIni;
   std::vector<IniStartupLine> winIni;
 };
+
+enum class SystemToolList { StartupRegistry, StartupFolders, KeyboardFilters, SystemIni, WinIni, Services };
+
+// In the order the window loads them.
+inline constexpr SystemToolList kEverySystemToolList[] = {
+    SystemToolList::StartupRegistry, SystemToolList::StartupFolders, SystemToolList::KeyboardFilters,
+    SystemToolList::SystemIni,       SystemToolList::WinIni,         SystemToolList::Services};
+
+// A list that could not be read for a reason of its own (no Windows folder, no
+// service manager); the reasons of the registry and of files have their own
+// error types.
+class SystemToolListError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* kNoServiceListText = "Can not get Service List!";
+inline constexpr const char* kNoWindowsFolderText = "Error get Windows Dir!";
+
+// Reads one list from the machine into its place in lists, which is emptied
+// first; the other lists stay as they are. pump runs before each service. A
+// list that cannot be read stays empty and its error is thrown. On the
+// Windows 9x family the service list is empty.
+void LoadSystemToolList(SystemToolList list, SystemToolLists& lists, const std::function<void()>& pump = {});
+
+// Every list, each on its own: one that cannot be read stays empty and its
+// error's text goes to onError; the others are still read.
+void LoadSystemToolLists(SystemToolLists& lists, const std::function<void(const std::string& error)>& onError = {},
+                         const std::function<void()>& pump = {});
 
 }  // namespace norvane

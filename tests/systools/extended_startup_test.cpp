@@ -16,10 +16,13 @@ constexpr const char* kBho = "{4E7A0C11-0000-4000-8000-00000000B401}";
 constexpr const char* kHook = "{4E7A0C11-0000-4000-8000-00000000B402}";
 constexpr const char* kMissing = "{4E7A0C11-0000-4000-8000-00000000B403}";
 constexpr const char* kSso = "{4E7A0C11-0000-4000-8000-00000000B404}";
+constexpr const char* kScheduler = "{4E7A0C11-0000-4000-8000-00000000B405}";
 const std::string kExplorer = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
 const std::string kWindowsKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
 const std::string kUninstall = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\NorvaneTestApp";
 const std::string kDelayLoad = "Software\\Microsoft\\Windows\\CurrentVersion\\ShellServiceObjectDelayLoad";
+const std::string kNotify = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon\\Notify\\NorvaneTestNotify";
+const std::string kUninstallBare = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\NorvaneTestBare";
 
 std::string ClassKey(const char* id) { return std::string("CLSID\\") + id; }
 
@@ -45,13 +48,15 @@ class ExtendedStartup : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (const char* id : {kBho, kHook, kMissing, kSso}) DeleteRegTree(HKEY_CLASSES_ROOT, ClassKey(id));
+    for (const char* id : {kBho, kHook, kMissing, kSso, kScheduler}) DeleteRegTree(HKEY_CLASSES_ROOT, ClassKey(id));
     for (const char* id : {kBho, kHook, kMissing}) {
       DeleteRegTree(HKEY_LOCAL_MACHINE, kExplorer + "Browser Helper Objects\\" + id);
       DeleteRegTree(HKEY_LOCAL_MACHINE, kExplorer + "ShellExecuteHooks\\" + id);
     }
     DeleteRegValue(HKEY_LOCAL_MACHINE, kDelayLoad, "NorvaneTestSso");
     DeleteRegTree(HKEY_CURRENT_USER, kUninstall);
+    DeleteRegTree(HKEY_CURRENT_USER, kUninstallBare);
+    DeleteRegTree(HKEY_LOCAL_MACHINE, kNotify);
   }
 
   std::vector<std::string> Collect(int* pumped = nullptr) {
@@ -70,6 +75,8 @@ class ExtendedStartup : public ::testing::Test {
 
   ScratchFolder files_{"extended"};
   RegValueGuard appInit_{HKEY_LOCAL_MACHINE, kWindowsKey, "AppInit_DLLs"};
+  RegValueGuard windowsLoad_{HKEY_LOCAL_MACHINE, kWindowsKey, "NorvaneTestLoad"};
+  RegValueGuard scheduler_{HKEY_LOCAL_MACHINE, kExplorer + "SharedTaskScheduler", kScheduler};
   std::string bho_, hook_, local_;
 };
 
@@ -97,6 +104,38 @@ TEST_F(ExtendedStartup, CollectsTheFilledPlacesOnceEach) {
   std::vector<std::string> sorted = list;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+// The places read through their values or sub-keys rather than through class
+// identifiers of their own: values of the Windows key, Winlogon notification
+// packages and shared task schedulers (whose class is the value's name).
+TEST_F(ExtendedStartup, WindowsKeyWinlogonNotifyAndSharedTaskSchedulerAddTheirFiles) {
+  const std::string loaded = files_.AddFile("loaded.exe");
+  const std::string notify = files_.AddFile("notify.dll");
+  const std::string scheduler = files_.AddFile("scheduler.dll");
+  WriteRegString(HKEY_LOCAL_MACHINE, kWindowsKey, "NorvaneTestLoad", "\"" + loaded + "\" -startup");
+  WriteRegString(HKEY_LOCAL_MACHINE, kNotify, "DllName", notify);
+  WriteRegValue(HKEY_LOCAL_MACHINE, kNotify, "Impersonate", REG_DWORD, std::string(4, '\0'));
+  WriteRegString(HKEY_LOCAL_MACHINE, kExplorer + "SharedTaskScheduler", kScheduler, "Norvane test scheduler");
+  WriteRegString(HKEY_CLASSES_ROOT, ClassKey(kScheduler) + "\\InProcServer32", "", scheduler);
+  const std::vector<std::string> list = Collect();
+  for (const std::string& path : {loaded, notify, scheduler}) EXPECT_EQ(CountOf(list, ToLowerAscii(path)), 1) << path;
+  // In the order of the places: the Windows key, notification packages, then
+  // the schedulers.
+  const auto at = [&](const std::string& path) { return std::find(list.begin(), list.end(), ToLowerAscii(path)); };
+  EXPECT_LT(at(loaded), at(notify));
+  EXPECT_LT(at(notify), at(scheduler));
+}
+
+TEST_F(ExtendedStartup, AnUninstallEntryWithoutItsCommandAddsTheEmptyEntryOnce) {
+  DeleteRegValue(HKEY_LOCAL_MACHINE, kWindowsKey, "AppInit_DLLs");   // the other place that adds ""
+  ASSERT_EQ(CountOf(Collect(), ""), 0);
+  WriteRegString(HKEY_CURRENT_USER, kUninstallBare, "DisplayName", "Norvane test without a command");
+  WriteRegString(HKEY_CURRENT_USER, kUninstallBare + "Two", "DisplayName", "Another one");
+  const std::vector<std::string> list = Collect();
+  DeleteRegTree(HKEY_CURRENT_USER, kUninstallBare + "Two");
+  EXPECT_EQ(CountOf(list, ""), 1);
+  EXPECT_EQ(CountOf(list, "C:\\Apps\\unins000.exe /SILENT"), 1);
 }
 
 TEST_F(ExtendedStartup, CollectingTwiceGivesTheSameList) {

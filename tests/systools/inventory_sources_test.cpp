@@ -1,5 +1,7 @@
 #include "systools/inventory_sources.h"
 
+#include <algorithm>
+
 #include "machine_state.h"
 #include "scan/file_tests.h"
 #include "scan/path_text.h"
@@ -62,16 +64,72 @@ TEST_F(SystemToolInventory, TheListsAreReadWhenTheInventoryIsBuilt) {
   EXPECT_TRUE(inventory.Empty());
 }
 
-TEST_F(SystemToolInventory, ExtendedStartupFilesFillTheSharedListAndAddClsidLines) {
+constexpr const char* kBho = "{4E7A0C11-0000-4000-8000-00000000B411}";
+const std::string kBhoKey =
+    std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Browser Helper Objects\\") + kBho;
+const std::string kBhoServer = std::string("CLSID\\") + kBho + "\\InProcServer32";
+const std::string kNotifyKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon\\Notify\\NorvaneInventory";
+
+// A browser helper object and a Winlogon notification package of our own.
+class ExtendedStartupInventory : public SystemToolInventory {
+ protected:
+  void SetUp() override {
+    SystemToolInventory::SetUp();
+    bho_ = files_.AddFile("helper.dll", "browser helper bytes");
+    notify_ = files_.AddFile("notify.dll", "notification package bytes");
+    WriteRegString(HKEY_LOCAL_MACHINE, kBhoKey, "", "");
+    WriteRegString(HKEY_CLASSES_ROOT, kBhoServer, "", bho_);
+    WriteRegString(HKEY_LOCAL_MACHINE, kNotifyKey, "DllName", notify_);
+  }
+  void TearDown() override {
+    DeleteRegTree(HKEY_LOCAL_MACHINE, kBhoKey);
+    DeleteRegTree(HKEY_CLASSES_ROOT, std::string("CLSID\\") + kBho);
+    DeleteRegTree(HKEY_LOCAL_MACHINE, kNotifyKey);
+  }
+
+  static bool Has(const FileInventory& inventory, const std::string& line) {
+    return std::find(inventory.Lines().begin(), inventory.Lines().end(), line) != inventory.Lines().end();
+  }
+
+  std::string bho_, notify_;
+};
+
+TEST_F(ExtendedStartupInventory, ExtendedStartupFilesFillTheSharedListAndAddClsidLines) {
   std::vector<std::string> files{"stale entry"};
   ExtendedStartupInventorySource clsid(files);
   FileInventory inventory;
   BuildFileInventory(inventory, {&clsid});
   EXPECT_EQ(files, CollectExtendedStartupFiles());
-  std::size_t nonEmpty = 0;
-  for (const std::string& file : files) nonEmpty += !file.empty();
-  EXPECT_LE(inventory.Size(), nonEmpty);
+  const std::string bho = ToLowerAscii(bho_), notify = ToLowerAscii(notify_);
+  for (const std::string& path : {bho, notify}) {
+    EXPECT_EQ(std::count(files.begin(), files.end(), path), 1) << path;
+    EXPECT_TRUE(Has(inventory, LineFor(kInventoryClsidKind, path))) << path;
+  }
   for (const std::string& line : inventory.Lines()) EXPECT_EQ(line.rfind(kInventoryClsidKind, 0), 0u) << line;
+}
+
+// The list is program-wide: whatever the message pump runs (a Report Manager
+// refresh) may refill it while the lines are added. The lines come from the
+// collection made for this build all the same.
+TEST_F(ExtendedStartupInventory, ARefillOfTheSharedListDuringThePumpChangesNoLine) {
+  std::vector<std::string> files;
+  ExtendedStartupInventorySource clsid(files);
+  FileInventory inventory;
+  bool refilled = false;
+  InventoryProgress progress;
+  progress.pump = [&] {
+    // Same size, so a loop over the shared list reads the new texts.
+    if (!files.empty() && !refilled) {
+      files.assign(files.size(), "C:\\refilled.dll");
+      refilled = true;
+    }
+  };
+  BuildFileInventory(inventory, {&clsid}, progress);
+  ASSERT_TRUE(refilled);
+  const std::string bho = ToLowerAscii(bho_), notify = ToLowerAscii(notify_);
+  EXPECT_TRUE(Has(inventory, LineFor(kInventoryClsidKind, bho)));
+  EXPECT_TRUE(Has(inventory, LineFor(kInventoryClsidKind, notify)));
+  for (const std::string& line : inventory.Lines()) EXPECT_EQ(line.find("refilled"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -169,6 +169,71 @@ TEST_F(ProcessManagerWindow, RegistryRowsToggleIntoTheBakKeyAndBack) {
   EXPECT_EQ(form.ListView1.SubItem(RowOf(form.ListView1, "nvtest_off"), 1), "HKLM");
 }
 
+// The fix (or anything else) removed a value after the list was read: the
+// row's toggle must not bring the autostart back, in either direction.
+TEST_F(ProcessManagerWindow, ToggleOfAValueThatIsGoneWritesNothingAndDropsTheRow) {
+  WriteRegString(HKEY_CURRENT_USER, kRun, "nvtest_threat", "C:\\threat.exe");
+  WriteRegString(HKEY_LOCAL_MACHINE, kRunBak, "nvtest_parked", "C:\\parked.exe");
+  WriteRegString(HKEY_CURRENT_USER, kRun, "nvtest_stays", "C:\\stays.exe");
+  TfrmMain& form = Create();
+  ASSERT_EQ(form.ListView1.RowCount(), 3);
+  DeleteRegValue(HKEY_CURRENT_USER, kRun, "nvtest_threat");
+  DeleteRegValue(HKEY_LOCAL_MACHINE, kRunBak, "nvtest_parked");
+
+  form.ListView1.SetChecked(RowOf(form.ListView1, "nvtest_threat"), false);
+  form.ListView1.SetChecked(RowOf(form.ListView1, "nvtest_parked"), true);
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+    for (const std::string& key : {kRun, kRunBak})
+      for (const char* name : {"nvtest_threat", "nvtest_parked"})
+        EXPECT_FALSE(ReadRegValue(root, key, name)) << key << "\\" << name;
+  EXPECT_EQ(RowOf(form.ListView1, "nvtest_threat"), -1);
+  EXPECT_EQ(RowOf(form.ListView1, "nvtest_parked"), -1);
+  ASSERT_EQ(form.ListView1.RowCount(), 1);
+  ASSERT_EQ(form.Lists().startupRegistry.size(), 1u);
+  EXPECT_EQ(form.Lists().startupRegistry[0].name, "nvtest_stays");
+  EXPECT_EQ(form.StatusBar1.PanelText(0),
+            "The value no longer exists in its key, the row was removed: nvtest_parked");
+  EXPECT_TRUE(ui_.messages.empty());
+
+  // A value that is still there toggles as before.
+  form.ListView1.SetChecked(0, false);
+  EXPECT_EQ(RegString(HKEY_CURRENT_USER, kRunBak, "nvtest_stays"), "C:\\stays.exe");
+}
+
+TEST_F(ProcessManagerWindow, RemovingARowWhoseValueIsGoneSaysSo) {
+  WriteRegString(HKEY_CURRENT_USER, kRun, "nvtest_threat", "C:\\threat.exe");
+  TfrmMain& form = Create();
+  DeleteRegValue(HKEY_CURRENT_USER, kRun, "nvtest_threat");
+  form.ListView1.Select(0);
+  form.ListView1.Focus();
+  ui_.answers.push_back(IDYES);
+  form.mnuDelClick();
+  EXPECT_EQ(form.ListView1.RowCount(), 0);
+  EXPECT_TRUE(form.Lists().startupRegistry.empty());
+  EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, kRun, "nvtest_threat"));
+  EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, kRunBak, "nvtest_threat"));
+  EXPECT_EQ(form.StatusBar1.PanelText(0),
+            "The value no longer exists in its key, the row was removed: nvtest_threat");
+}
+
+TEST_F(ProcessManagerWindow, ShowingTheWindowReadsTheMachineAgain) {
+  TfrmMain& form = Create();
+  ASSERT_EQ(RowOf(form.ListView1, "nvtest_late"), -1);
+  WriteRegString(HKEY_CURRENT_USER, kRun, "nvtest_late", "C:\\late.exe");
+  const std::string file = userStartup_.AddFile("late.cmd");
+  WriteFileText(systemIni_, "[boot]\r\n");
+  services_.Add("NorvaneTestLate", "Norvane Test Late Service", TestServiceSet::HelperCommand("helper_service.exe"));
+  form.Show();
+  EXPECT_GE(RowOf(form.ListView1, "nvtest_late"), 0);
+  EXPECT_GE(RowOf(form.ListView1_2, "late.cmd"), 0);
+  EXPECT_EQ(form.ListView4.RowCaption(0), "No additional driver found!");
+  EXPECT_GE(RowOf(form.ListView2, "Norvane Test Late Service"), 0);
+  EXPECT_GE(RowOf(host_.ListView2, "Norvane Test Late Service"), 0);
+  ASSERT_EQ(form.Lists().startupRegistry.size(), 1u);
+  EXPECT_EQ(form.Lists().startupFolders.size(), 1u);
+  form.Hide();
+}
+
 TEST_F(ProcessManagerWindow, KeysDoNotToggleCheckBoxes) {
   WriteRegString(HKEY_CURRENT_USER, kRun, "nvtest_tray", "C:\\tray.exe");
   TfrmMain& form = Create();
@@ -439,6 +504,44 @@ TEST_F(ProcessManagerWindow, TheMainWindowsRefreshReloadsBothWindows) {
   EXPECT_GE(RowOf(form.ListView2, "Norvane Test Late Service"), 0);
   EXPECT_GE(RowOf(host_.ListView2, "Norvane Test Late Service"), 0);
   EXPECT_EQ(host_.ListView2.RowCount(), form.ListView2.RowCount());
+}
+
+// An unreadable "Win.ini" or keyboard filter value is an error of that list
+// only: the service views and every other list are still filled.
+TEST_F(ProcessManagerWindow, TheMainWindowsRefreshFillsTheServicesWhenAListCannotBeRead) {
+  TfrmMain& form = Create();
+  MessageTexts texts;
+  texts.AssignDefaults();
+  ServicePage page(host_, host_.ListView2, form, texts);
+  WriteRegString(HKEY_CURRENT_USER, kRun, "nvtest_late", "C:\\late.exe");
+  services_.Add("NorvaneTestLate", "Norvane Test Late Service", TestServiceSet::HelperCommand("helper_service.exe"));
+  const std::string tooLong = "kbdclass"s + '\0' + std::string(300, 'x') + '\0' + '\0';
+  struct Case {
+    const char* what;
+    bool lockWinIni;
+    bool longFilters;
+  };
+  for (const Case& c : {Case{"Win.ini held", true, false}, Case{"filters too long", false, true}}) {
+    SCOPED_TRACE(c.what);
+    ui_.messages.clear();
+    host_.ListView2.Clear();
+    if (c.longFilters) WriteRegValue(HKEY_LOCAL_MACHINE, kKeyboardClassKey, kUpperFiltersValue, REG_MULTI_SZ, tooLong);
+    // Held without sharing: it cannot be read while the handle is open.
+    UniqueFileHandle held(c.lockWinIni ? CreateFileA(winIni_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                                     FILE_ATTRIBUTE_NORMAL, nullptr)
+                                       : INVALID_HANDLE_VALUE);
+    ASSERT_EQ(held.Valid(), c.lockWinIni);
+    page.Refresh();
+    held.Reset();
+    EXPECT_EQ(ui_.messages.size(), 1u);   // the error of the one list
+    EXPECT_GE(RowOf(form.ListView1, "nvtest_late"), 0);
+    EXPECT_GE(RowOf(form.ListView2, "Norvane Test Late Service"), 0);
+    EXPECT_GE(RowOf(host_.ListView2, "Norvane Test Late Service"), 0);
+    EXPECT_EQ(host_.ListView2.RowCount(), form.ListView2.RowCount());
+    EXPECT_EQ(form.Lists().services.size(), static_cast<std::size_t>(form.ListView2.RowCount()));
+    EXPECT_EQ(form.ListView4.RowCaption(0), "device=c:\\drv\\spy.386");
+    WriteRegValue(HKEY_LOCAL_MACHINE, kKeyboardClassKey, kUpperFiltersValue, REG_MULTI_SZ, "kbdclass\0nvtestflt\0\0"s);
+  }
 }
 
 TEST_F(ProcessManagerWindow, TheMainWindowsButtonsWriteTheMessageTexts) {

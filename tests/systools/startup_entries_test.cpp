@@ -112,12 +112,12 @@ TEST_F(StartupRegistry, DisableMovesIntoTheBakTwinAndEnableMovesBack) {
       DeleteRegTree(root, backup);   // created when missing
       WriteRegString(root, active, "nvtest_a", "C:\\x\\a.exe -q");
 
-      ChangeStartupEntry(code, "nvtest_a", "C:\\x\\a.exe -q", /*enable=*/false, /*remove=*/false);
+      ChangeStartupEntry(code, "nvtest_a", /*enable=*/false, /*remove=*/false);
       EXPECT_EQ(RegString(root, backup, "nvtest_a"), "C:\\x\\a.exe -q") << code;
       EXPECT_FALSE(ReadRegValue(root, active, "nvtest_a")) << code;
 
       // The row still carries its load code; the check box decides the direction.
-      ChangeStartupEntry(code, "nvtest_a", "C:\\x\\a.exe -q", /*enable=*/true, /*remove=*/false);
+      ChangeStartupEntry(code, "nvtest_a", /*enable=*/true, /*remove=*/false);
       EXPECT_EQ(RegString(root, active, "nvtest_a"), "C:\\x\\a.exe -q") << code;
       EXPECT_FALSE(ReadRegValue(root, backup, "nvtest_a")) << code;
     }
@@ -127,8 +127,8 @@ TEST_F(StartupRegistry, DisableMovesIntoTheBakTwinAndEnableMovesBack) {
 TEST_F(StartupRegistry, AMovedValueKeepsItsTypeAndData) {
   WriteRegString(HKEY_CURRENT_USER, kRun, "nvtest_a", "%SystemRoot%\\tool.exe", REG_EXPAND_SZ);
   WriteRegValue(HKEY_CURRENT_USER, kRun, "nvtest_b", REG_DWORD, "\x07\0\0\0"s);
-  ChangeStartupEntry("HKCU", "nvtest_a", "%SystemRoot%\\tool.exe", false, false);
-  ChangeStartupEntry("HKCU", "nvtest_b", "7", false, false);
+  ChangeStartupEntry("HKCU", "nvtest_a", false, false);
+  ChangeStartupEntry("HKCU", "nvtest_b", false, false);
   const auto a = ReadRegValue(HKEY_CURRENT_USER, kRunBak, "nvtest_a");
   ASSERT_TRUE(a);
   EXPECT_EQ(a->type, static_cast<DWORD>(REG_EXPAND_SZ));
@@ -139,12 +139,14 @@ TEST_F(StartupRegistry, AMovedValueKeepsItsTypeAndData) {
   EXPECT_EQ(b->data, "\x07\0\0\0"s);
 }
 
-TEST_F(StartupRegistry, AValueGoneFromTheSourceIsWrittenFromTheRow) {
-  ChangeStartupEntry("HKLM_S", "nvtest_a", "C:\\row\\command.exe", false, false);
-  const auto value = ReadRegValue(HKEY_LOCAL_MACHINE, kRunServicesBak, "nvtest_a");
-  ASSERT_TRUE(value);
-  EXPECT_EQ(value->type, static_cast<DWORD>(REG_SZ));
-  EXPECT_EQ(std::string(value->data.c_str()), "C:\\row\\command.exe");
+// A row read before the fix removed its value must not bring it back.
+TEST_F(StartupRegistry, AValueGoneFromTheSourceIsNeitherWrittenNorDeleted) {
+  for (bool enable : {false, true}) {
+    EXPECT_EQ(ChangeStartupEntry("HKLM_S", "nvtest_a", enable, false), StartupChange::ValueGone) << enable;
+    EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kRunServices, "nvtest_a")) << enable;
+    EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kRunServicesBak, "nvtest_a")) << enable;
+  }
+  EXPECT_EQ(ChangeStartupEntry("HKCU", "nvtest_a", true, /*remove=*/true), StartupChange::ValueGone);
 }
 
 TEST_F(StartupRegistry, AValueInBothKeysIsListedTwiceAndToggledIntoOneCopy) {
@@ -155,7 +157,7 @@ TEST_F(StartupRegistry, AValueInBothKeysIsListedTwiceAndToggledIntoOneCopy) {
   EXPECT_EQ(entries[0].code, "HKCU");
   EXPECT_EQ(entries[1].code, "HKCU_B");
   // The "_Bak" row is ticked: it moves into Run, over the active copy.
-  ChangeStartupEntry(entries[1].code, entries[1].name, entries[1].command, true, false);
+  ChangeStartupEntry(entries[1].code, entries[1].name, true, false);
   EXPECT_EQ(RegString(HKEY_CURRENT_USER, kRun, "nvtest_a"), "C:\\backup.exe");
   EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, kRunBak, "nvtest_a"));
   EXPECT_EQ(OurEntries().size(), 1u);
@@ -165,7 +167,7 @@ TEST_F(StartupRegistry, RemoveDeletesFromBothKeysWhateverTheCheckBox) {
   for (bool checked : {true, false}) {
     WriteRegString(HKEY_LOCAL_MACHINE, kRun, "nvtest_a", "C:\\a.exe");
     WriteRegString(HKEY_LOCAL_MACHINE, kRunBak, "nvtest_a", "C:\\a.exe");
-    ChangeStartupEntry("HKLM", "nvtest_a", "C:\\a.exe", checked, /*remove=*/true);
+    EXPECT_EQ(ChangeStartupEntry("HKLM", "nvtest_a", checked, /*remove=*/true), StartupChange::Done);
     EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kRun, "nvtest_a")) << checked;
     EXPECT_FALSE(ReadRegValue(HKEY_LOCAL_MACHINE, kRunBak, "nvtest_a")) << checked;
   }

@@ -1,6 +1,9 @@
 // nvscan: the quick scan from the command line. Loads the threat database
 // ("files.dat" beside nvscan.exe unless --db names another), scans this
-// machine and prints the alerts. Then, when asked, --quarantine copies the
+// machine (its file inventory from the same places as the window's: running
+// processes, the startup baseline of the RegBase.rgk beside nvscan.exe, the
+// Startup folders, services, "System.ini" and the extended startup places)
+// and prints the alerts. Then, when asked, --quarantine copies the
 // alerted files into the quarantine beside nvscan.exe (keyed by the password
 // of norvane.ini there) and --fix cleans them, with no questions; their work
 // and summary lines follow the alerts (on stderr with --format tsv, so that
@@ -23,6 +26,9 @@
 #include "reports/inventory_builder.h"
 #include "scan/live_scan_machine.h"
 #include "scan/quick_scan.h"
+#include "systools/inventory_sources.h"
+#include "systools/startup_baseline.h"
+#include "systools/system_tool_lists.h"
 
 namespace {
 
@@ -54,11 +60,24 @@ int Run(int argc, char** argv) {
   ScanState state;
   ConsoleScanSink sink;
 
+  // The inventory reads the autostart places the window's Runtime & Process
+  // Manager and startup page list, read here without them when the scan starts.
+  SystemToolLists lists;
+  std::vector<StartupF> baseline;
+  std::vector<std::string> extendedStartupFiles;
+  AutostartInventorySources autostart(baseline, lists, extendedStartupFiles, texts);
+
   QuickScanOptions options;
   options.reportOnly = arguments.reportOnly;
   options.prepare = [&] {
+    LoadSystemToolLists(lists, [](const std::string& error) {
+      std::fprintf(stderr, "nvscan: an autostart place could not be read: %s\n", error.c_str());
+    });
+    baseline = ListStartupValues(ReadStartupBaseline(ProgramFolder() + kStartupBaselineFileName).records);
     ProcessInventorySource processes(machine.Processes());
-    BuildFileInventory(inventory, {&processes});
+    std::vector<InventorySource*> sources = {&processes};
+    for (InventorySource* source : autostart.All()) sources.push_back(source);
+    BuildFileInventory(inventory, sources);
   };
   const ScanSummary summary = QuickScan(database, inventory, state, texts, machine, sink).Run(options);
   if (summary.outcome == ScanOutcome::DatabaseUnavailable) {
