@@ -18,6 +18,7 @@ enum Slot {
   kHintReportVirus = 97, kHintQuarantine = 109, kHintAddToQuarantine = 110, kHintDetails = 114,
   kHintRefreshServices = 115, kHintRestartService = 116, kHintStopService = 117, kHintStartService = 118,
   kHintServices = 120, kSelectLanguage = 127, kWelcome = 178,
+  kDatabaseDamaged = 221,
 };
 
 constexpr const char* kProgramName = "Norvane Pro - SE";
@@ -254,9 +255,14 @@ void TForm1::FormCreate() {
     earlyExitCode_ = 1;
     return;
   }
-  // A missing or unreadable database leaves this handler with its error, which is
-  // shown; the stream stays empty and marked as not loaded.
-  LoadDataFile(shared_.database, shared_.programFolder + "files.dat");
+  // A missing, unreadable or damaged database leaves this handler with its error,
+  // which is shown; the stream stays empty and marked as not loaded.
+  shared_.databaseLoaded = false;
+  try {
+    LoadDataFile(shared_.database, shared_.programFolder + "files.dat");
+  } catch (const DamagedDataFileError& e) {
+    throw DataFileError(shared_.texts[kDatabaseDamaged] + "\r\r" + e.what());
+  }
   // An empty file holds no database either.
   shared_.databaseLoaded = shared_.database.size() > 0;
   RefreshDatabaseDate();

@@ -1,7 +1,5 @@
 #include "database/data_file.h"
 
-#include <bzlib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -9,12 +7,13 @@
 #include <iterator>
 
 #include "app/message_texts.h"
+#include "database/bzip2_payload.h"
+#include "database/database_layout.h"
 #include "platform/atomic_file.h"
 
 namespace norvane {
 namespace {
 
-constexpr std::size_t kPieceBytes = 64 * 1024;
 constexpr std::size_t kLineReadBytes = kMaxLineChars + 1;
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
@@ -25,51 +24,30 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-// Decompresses one bzip2 stream in 64 KiB pieces. Returns false on a decoder
-// error (not bzip2, or damaged); input that ends early yields what came out.
-bool TryDecompress(const std::vector<std::uint8_t>& input, std::vector<std::uint8_t>& output) {
-  bz_stream bz;
-  std::memset(&bz, 0, sizeof bz);
-  if (BZ2_bzDecompressInit(&bz, 0, 0) != BZ_OK) return false;
-  // bzlib counts input in unsigned int: feed large inputs in slices.
-  std::size_t fed = 0;
-  std::vector<std::uint8_t> piece(kPieceBytes);
-  bool ok = true;
-  for (;;) {
-    if (bz.avail_in == 0 && fed < input.size()) {
-      const std::size_t slice = std::min<std::size_t>(input.size() - fed, 1u << 30);
-      bz.next_in = reinterpret_cast<char*>(const_cast<std::uint8_t*>(input.data() + fed));
-      bz.avail_in = static_cast<unsigned>(slice);
-      fed += slice;
-    }
-    bz.next_out = reinterpret_cast<char*>(piece.data());
-    bz.avail_out = static_cast<unsigned>(piece.size());
-    const int rc = BZ2_bzDecompress(&bz);
-    const std::size_t produced = piece.size() - bz.avail_out;
-    output.insert(output.end(), piece.begin(), piece.begin() + produced);
-    if (rc == BZ_STREAM_END) break;
-    if (rc != BZ_OK) {
-      ok = false;
-      break;
-    }
-    // Out of input and nothing more came out: the stream was cut short.
-    if (produced == 0 && bz.avail_in == 0 && fed == input.size()) break;
-  }
-  BZ2_bzDecompressEnd(&bz);
-  return ok;
-}
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 }  // namespace
 
 std::vector<std::uint8_t> DecodeDataFileImage(std::vector<std::uint8_t> image) {
   DecodeBuffer(image.data(), image.size(), image.data(), DataFileKey, image.size());
+  if (!IsBzip2Stream(image)) return image;
   std::vector<std::uint8_t> text;
-  if (TryDecompress(image, text)) return text;
-  return image;
+  const std::string problem = DecompressWholeStream(image, DecompressedSizeLimit(image.size()), text);
+  if (!problem.empty()) throw DamagedDataFileError(problem);
+  return text;
 }
 
 void LoadDataFile(DatabaseStream& stream, const std::string& path) {
-  stream.Assign(DecodeDataFileImage(ReadWholeFile(path)));
+  std::vector<std::uint8_t> image = ReadWholeFile(path);
+  std::vector<std::uint8_t> text;
+  try {
+    text = DecodeDataFileImage(std::move(image));
+  } catch (const DamagedDataFileError& e) {
+    throw DamagedDataFileError(Quoted(path) + " is damaged: " + e.what());
+  }
+  const std::string problem = DatabaseLayoutProblem(text);
+  if (!problem.empty()) throw DamagedDataFileError(Quoted(path) + " is damaged: " + problem);
+  stream.Assign(std::move(text));
 }
 
 std::string ReadDbLine(DatabaseStream& stream) {
@@ -122,13 +100,11 @@ long long FindInStream(const std::string& pattern, const std::vector<std::uint8_
 }
 
 bool MergeUpdate(DatabaseStream& database, const std::vector<std::uint8_t>& update, const PumpMessages& pump) {
-  if (update.size() < kHeaderBytes) return false;
+  if (!UpdateProblem(update).empty()) return false;
   if (database.bytes.size() < kHeaderBytes + kTerminatorBytes) return false;
   const long long afterCr = FindInStream("\r", update, 0, pump);
   if (afterCr < 0) return false;
   const std::size_t bodyStart = static_cast<std::size_t>(afterCr) + 1;  // past the line feed
-  // A body must at least hold the terminator line that replaces ours.
-  if (bodyStart > update.size() || update.size() - bodyStart < kTerminatorBytes) return false;
 
   auto& bytes = database.bytes;
   std::copy(update.begin(), update.begin() + kHeaderBytes, bytes.begin());
@@ -141,8 +117,10 @@ bool MergeUpdate(DatabaseStream& database, const std::vector<std::uint8_t>& upda
 void MergeUpdateFile(DatabaseStream& database, const std::string& updatePath, const PumpMessages& pump) {
   std::vector<std::uint8_t> update = ReadWholeFile(updatePath);
   DecodeBuffer(update.data(), update.size(), update.data(), DataFileKey, update.size());
+  const std::string problem = UpdateProblem(update);
+  if (!problem.empty()) throw DataFileError(Quoted(updatePath) + " is not a valid database update: " + problem);
   if (!MergeUpdate(database, update, pump)) {
-    throw DataFileError("\"" + updatePath + "\" is not a valid database update");
+    throw DataFileError("the database is too short to take the update " + Quoted(updatePath));
   }
 }
 

@@ -25,6 +25,14 @@ class DataFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A data file that was read but is not a whole database: its compressed stream
+// is cut short, corrupt or too large, or its text lacks the header line or the
+// terminator line. It is treated as a missing database.
+class DamagedDataFileError : public DataFileError {
+ public:
+  using DataFileError::DataFileError;
+};
+
 // Called between steps of long searches so a window stays responsive.
 using PumpMessages = std::function<void()>;
 
@@ -32,13 +40,16 @@ inline constexpr std::size_t kHeaderBytes = 35;      // 33 characters, CR, LF
 inline constexpr std::size_t kTerminatorBytes = 6;   // 4 characters, CR, LF
 inline constexpr std::size_t kMaxLineChars = 254;
 
-// Decodes a data file image and, when it holds a bzip2 stream, decompresses it.
-// A stream cut short gives what was delivered up to the cut; content that is
-// not bzip2 at all is taken as the plain text.
+// Decodes a data file image and, when it holds a bzip2 stream, decompresses it;
+// content that is not bzip2 at all is taken as the plain text. A stream that is
+// cut short, corrupt, followed by other bytes or larger than its bound throws
+// DamagedDataFileError: a cut stream would give a plausible part of a database.
 std::vector<std::uint8_t> DecodeDataFileImage(std::vector<std::uint8_t> image);
 
-// Reads the whole file into the stream (position 0). When the file cannot be
-// read, throws DataFileError and leaves the stream as it was.
+// Reads the whole database file into the stream (position 0). Throws
+// DataFileError when the file cannot be read, and DamagedDataFileError when it is
+// not a whole database (see above, and a header line and a terminator line);
+// either way the stream is left as it was.
 void LoadDataFile(DatabaseStream& stream, const std::string& path);
 
 // The next line from the stream's position, or "_end" when the line's end is at
@@ -57,14 +68,15 @@ long long FindInStream(const std::string& pattern, const std::vector<std::uint8_
 
 // Applies a decoded partial update: its header replaces the database header and
 // its body (ending with its own terminator) replaces the database terminator.
-// Returns false, leaving the database unchanged, for an update that is shorter
-// than its header, has no carriage return or no body to end with a terminator,
-// or a database too short to hold a header and a terminator.
+// Returns false, leaving the database unchanged, for an update that is not plain
+// text with a 33-character header line and a terminator line, or a database too
+// short to hold a header and a terminator.
 bool MergeUpdate(DatabaseStream& database, const std::vector<std::uint8_t>& update,
                  const PumpMessages& pump = {});
 
-// Reads, decodes and merges an update file. Throws DataFileError when the file
-// cannot be read or is not a valid update; the database is then unchanged.
+// Reads, decodes and merges an update file. Throws DataFileError, naming what is
+// wrong, when the file cannot be read or is not a valid update (a compressed one
+// too); the database is then unchanged.
 void MergeUpdateFile(DatabaseStream& database, const std::string& updatePath, const PumpMessages& pump = {});
 
 // The plain-form data file image of the stream's whole content.

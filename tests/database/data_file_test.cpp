@@ -3,7 +3,10 @@
 #include <bzlib.h>
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "app/message_texts.h"
+#include "database/bzip2_payload.h"
 #include "test_files.h"
 
 namespace norvane {
@@ -62,30 +65,100 @@ TEST(LoadDataFile, CompressedAndPlainFormsLoadToIdenticalStreams) {
   EXPECT_EQ(packed.position, 0u);
 }
 
-TEST(LoadDataFile, CompressedFileCutShortKeepsWhatWasDelivered) {
+// A database is taken only whole: a compressed stream that reached its end, a
+// 33-character header first and a 4-character terminator last. Anything else is
+// refused as damaged and the stream keeps what it held.
+TEST(LoadDataFile, DamagedFilesAreRefusedAndKeepTheStream) {
+  std::mt19937 rng(5000);
+  std::vector<std::uint8_t> noise(5000);
+  for (auto& b : noise) b = static_cast<std::uint8_t>(rng());
+  const auto packed = Compress(Bytes(Db({"[A]:a.exe", "[B]:b.exe"})));
+  auto flipped = packed;
+  flipped[packed.size() / 2] ^= 0xFF;
+  auto trailing = packed;
+  trailing.push_back('x');
+  const std::vector<std::uint8_t> atEndMark(packed.begin(), packed.end() - 4);  // the text is complete
+
+  struct Case { const char* name; std::vector<std::uint8_t> image; } cases[] = {
+      {"5,000 random bytes", noise},
+      {"compressed, cut in half", Scrambled({packed.begin(), packed.begin() + packed.size() / 2})},
+      {"compressed, cut before the end mark", Scrambled(atEndMark)},
+      {"compressed, one byte flipped", Scrambled(flipped)},
+      {"compressed, bytes after the stream", Scrambled(trailing)},
+      {"empty file", {}},
+      {"header only", Scrambled(Bytes(kHeader + "\r\n"))},
+      {"header of 32 characters", Scrambled(Bytes(Db({"[A]:a.exe"}).substr(1)))},
+      {"header of 34 characters", Scrambled(Bytes("x" + Db({"[A]:a.exe"})))},
+      {"no terminator line", Scrambled(Bytes(kHeader + "\r\n[A]:a.exe\r\n[B]:b.exe\r\n"))},
+      {"last line without its line end", Scrambled(Bytes(kHeader + "\r\n[A]:a.exe\r\n_end"))},
+      {"last line of 5 characters", Scrambled(Bytes(kHeader + "\r\n[A]:a.exe\r\n_ende\r\n"))},
+  };
   TempFolder dir;
-  // Several 100k blocks, so a cut late in the file leaves whole blocks decoded.
-  std::string body;
-  for (int i = 0; body.size() < 400000; ++i) body += "[Demo." + std::to_string(i * 7919 % 100003) + "]:x.exe\r\n";
-  const auto text = Bytes(kHeader + "\r\n" + body + "_end\r\n");
-  auto packed = Compress(text, 1);
-  packed.resize(packed.size() * 9 / 10);
-  WriteBytes(dir.File("cut.dat"), Scrambled(packed));
-  DatabaseStream stream;
-  LoadDataFile(stream, dir.File("cut.dat"));
-  ASSERT_GT(stream.size(), 0u);
-  ASSERT_LT(stream.size(), text.size());
-  EXPECT_TRUE(std::equal(stream.bytes.begin(), stream.bytes.end(), text.begin())) << "a prefix of the text";
+  for (const auto& c : cases) {
+    WriteBytes(dir.File("files.dat"), c.image);
+    DatabaseStream stream;
+    stream.Assign(Bytes(Db({"[Kept]:k.exe"})));
+    try {
+      LoadDataFile(stream, dir.File("files.dat"));
+      ADD_FAILURE() << c.name << ": loaded";
+    } catch (const DamagedDataFileError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(dir.File("files.dat")), std::string::npos) << c.name << ": " << message;
+      EXPECT_NE(message.find("damaged"), std::string::npos) << c.name << ": " << message;
+    }
+    EXPECT_TRUE(stream.Text() == Db({"[Kept]:k.exe"})) << c.name << ": the stream changed";
+  }
 }
 
-TEST(LoadDataFile, DamagedCompressedFileFallsBackToTheDecodedBytes) {
+TEST(LoadDataFile, AnyFourCharacterTerminatorAndNoRecordsAreWhole) {
   TempFolder dir;
-  auto packed = Compress(Bytes(Db({"[A]:a.exe"})));
-  packed[packed.size() / 2] ^= 0xFF;
-  WriteBytes(dir.File("bad.dat"), Scrambled(packed));
+  for (const std::string& text : {kHeader + "\r\n_end\r\n", kHeader + "\r\n[A]:a.exe\r\nEND!\r\n"}) {
+    WriteBytes(dir.File("files.dat"), Scrambled(Compress(Bytes(text))));
+    DatabaseStream stream;
+    LoadDataFile(stream, dir.File("files.dat"));
+    EXPECT_EQ(stream.Text(), text);
+  }
+}
+
+// A small hostile file must not make the program take gigabytes: the text may be
+// at most 100 times the compressed size (and never over 512 MiB).
+TEST(DecompressedSizeLimit, HundredTimesTheInputUpTo512MiB) {
+  EXPECT_EQ(DecompressedSizeLimit(0), 0u);
+  EXPECT_EQ(DecompressedSizeLimit(1000), 100000u);
+  EXPECT_EQ(DecompressedSizeLimit(5368709), 536870900u);
+  EXPECT_EQ(DecompressedSizeLimit(5368710), 512u << 20);
+  EXPECT_EQ(DecompressedSizeLimit(std::size_t{1} << 40), 512u << 20);
+}
+
+TEST(LoadDataFile, TextOverTheSizeLimitIsRefused) {
+  // About 4 MB of one repeated record packs into a few hundred bytes.
+  std::string body;
+  while (body.size() < 4000000) body += "[Bomb]:bomb.exe\r\n";
+  const auto text = Bytes(kHeader + "\r\n" + body + "_end\r\n");
+  const auto packed = Compress(text);
+  ASSERT_GT(text.size(), 100 * packed.size());
+  TempFolder dir;
+  WriteBytes(dir.File("bomb.dat"), Scrambled(packed));
   DatabaseStream stream;
-  LoadDataFile(stream, dir.File("bad.dat"));
-  EXPECT_EQ(stream.bytes, packed);
+  try {
+    LoadDataFile(stream, dir.File("bomb.dat"));
+    ADD_FAILURE() << "loaded";
+  } catch (const DamagedDataFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("more than " + std::to_string(DecompressedSizeLimit(packed.size())) +
+                                         " bytes"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(stream.size(), 0u);
+}
+
+TEST(DecompressWholeStream, OutputOfExactlyTheLimitIsWhole) {
+  const auto text = Bytes(Db({"[A]:a.exe"}));
+  const auto packed = Compress(text);
+  std::vector<std::uint8_t> out;
+  EXPECT_EQ(DecompressWholeStream(packed, text.size(), out), "");
+  EXPECT_EQ(out, text);
+  EXPECT_NE(DecompressWholeStream(packed, text.size() - 1, out), "");
 }
 
 TEST(LoadDataFile, MissingFileThrowsAndKeepsTheStream) {
@@ -173,13 +246,22 @@ TEST(MergeUpdate, ReplacesHeaderKeepsRecordsAppendsAndEndsWithOneTerminator) {
 TEST(MergeUpdate, InvalidUpdatesLeaveTheDatabaseUnchanged) {
   const std::string original = Db({"[A]:a.exe"});
   const std::string header = "16.12.2026 Norvane Pro DB, Upd 13";
+  // What "nvdb pack" once made of an update by default: its bzip2 bytes would be
+  // spliced into the database.
+  const auto packed = Compress(Bytes(header + "\r\n[C]:c.exe\r\n_end\r\n"));
+  ASSERT_NE(std::find(packed.begin(), packed.end(), '\r'), packed.end()) << "else any merge would refuse it";
   struct Case { const char* name; std::string update; std::string database; } cases[] = {
       {"empty update", "", original},
       {"shorter than its header", "16.12.2026\r\n_end\r\n", original},
       {"no carriage return", std::string(80, 'x'), original},
       {"header only, no terminator to take over", header + "\r\n", original},
       {"database too short for header and terminator", header + "\r\n_end\r\n", "short\r\n"},
+      {"compressed update", std::string(packed.begin(), packed.end()), original},
+      {"first line of 32 characters", header.substr(1) + "\r\n[C]:c.exe\r\n_end\r\n", original},
+      {"first line of 34 characters", header + "x\r\n[C]:c.exe\r\n_end\r\n", original},
+      {"last line not a terminator", header + "\r\n[C]:c.exe\r\n[D]:d.exe\r\n", original},
   };
+
   for (const auto& c : cases) {
     DatabaseStream db;
     db.Assign(Bytes(c.database));
@@ -201,6 +283,15 @@ TEST(MergeUpdateFile, DecodesTheFileAndRefusesBadOnes) {
   const std::string before = db.Text();
   EXPECT_THROW(MergeUpdateFile(db, dir.File("bad.dat")), DataFileError);
   EXPECT_THROW(MergeUpdateFile(db, dir.File("missing.dat")), DataFileError);
+  EXPECT_EQ(db.Text(), before);
+
+  WriteBytes(dir.File("packed.dat"), Scrambled(Compress(Bytes(header + "\r\n[D]:d.exe\r\n_end\r\n"))));
+  try {
+    MergeUpdateFile(db, dir.File("packed.dat"));
+    ADD_FAILURE() << "merged";
+  } catch (const DataFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("compressed"), std::string::npos) << e.what();
+  }
   EXPECT_EQ(db.Text(), before);
 }
 
