@@ -11,6 +11,8 @@ DatabaseTextError::DatabaseTextError(int line, const std::string& message)
 
 namespace {
 
+constexpr const char* kTerminatorLine = "_end";
+
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::string current;
@@ -46,9 +48,12 @@ std::vector<std::uint8_t> DatabaseTextToPlain(const std::string& text) {
     throw DatabaseTextError(1, "the header line must be 33 characters long, it is " +
                                    std::to_string(lines[0].size()));
   }
-  if (lines.size() < 2 || lines.back().size() != kTerminatorBytes - 2) {
-    throw DatabaseTextError(static_cast<int>(lines.size()),
-                            "missing terminator line (a last line of exactly 4 characters, such as _end)");
+  // The program takes any 4-character last line for the terminator, so a text
+  // without one whose last record is 4 characters long would lose that record.
+  if (lines.size() < 2 || lines.back() != kTerminatorLine) {
+    throw DatabaseTextError(static_cast<int>(lines.size()), "the last line must be the terminator \"" +
+                                                                std::string(kTerminatorLine) + "\"; it is \"" +
+                                                                lines.back() + "\"");
   }
   std::vector<std::uint8_t> plain;
   for (const auto& line : lines) {

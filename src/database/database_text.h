@@ -20,7 +20,7 @@ class DatabaseTextError : public std::runtime_error {
 };
 
 // Converts line ends to CR LF and checks the format: a 33-character header, no
-// line over 254 characters, and a 4-character terminator as the last line.
+// line over 254 characters, and "_end" as the last line.
 // Returns the plain text of the data file.
 std::vector<std::uint8_t> DatabaseTextToPlain(const std::string& text);
 

@@ -27,6 +27,9 @@ TEST(DatabaseText, RejectsWithTheLineNumber) {
       {"no terminator", kHeader + "\n[A]:a.exe\n", 2},
       {"header only", kHeader + "\n", 1},
       {"empty", "", 0},
+      // A last record of four characters is no terminator: it would be lost.
+      {"last record of 4 characters", kHeader + "\n[A]:a.exe\n:a.x\n", 3},
+      {"terminator in other case", kHeader + "\n[A]:a.exe\n_END\n", 3},
   };
   for (const auto& c : cases) {
     try {
@@ -35,6 +38,12 @@ TEST(DatabaseText, RejectsWithTheLineNumber) {
     } catch (const DatabaseTextError& e) {
       EXPECT_EQ(e.line(), c.line) << c.name << ": " << e.what();
     }
+  }
+  try {
+    DatabaseTextToPlain(kHeader + "\n[A]:a.exe\n:a.x\n");
+  } catch (const DatabaseTextError& e) {
+    EXPECT_NE(std::string(e.what()).find("\":a.x\""), std::string::npos) << "names the last line: " << e.what();
+    EXPECT_NE(std::string(e.what()).find("_end"), std::string::npos) << e.what();
   }
   EXPECT_NO_THROW(DatabaseTextToPlain(kHeader + "\n" + std::string(254, 'x') + "\n_end\n"));
 }

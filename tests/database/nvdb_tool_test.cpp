@@ -17,23 +17,41 @@ namespace {
 using testing::ReadBytes;
 using testing::TempFolder;
 
-int RunNvdb(const std::string& arguments) {
+// Runs nvdb and answers its exit code; what it wrote to stderr goes to errors
+// when given (through a file: nothing to drain while it runs).
+int RunNvdb(const std::string& arguments, std::string* errors = nullptr) {
+  const std::string errorFile = (std::filesystem::temp_directory_path() / "nvdb_tool_test_stderr.txt").string();
 #ifdef _WIN32
   std::string command = "nvdb.exe " + arguments;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE err = CreateFileA(errorFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (err == INVALID_HANDLE_VALUE) return -1;
   STARTUPINFOA si{};
   si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  si.hStdError = err;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+  const BOOL started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  CloseHandle(err);
+  if (!started) return -1;
   WaitForSingleObject(pi.hProcess, INFINITE);
   DWORD code = 0;
   GetExitCodeProcess(pi.hProcess, &code);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
-  return static_cast<int>(code);
+  const int result = static_cast<int>(code);
 #else
-  const int status = std::system(("./nvdb " + arguments + " 2>/dev/null").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const int status = std::system(("./nvdb " + arguments + " 2>\"" + errorFile + "\"").c_str());
+  const int result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
+  if (errors) {
+    const auto bytes = ReadBytes(errorFile);
+    errors->assign(bytes.begin(), bytes.end());
+  }
+  return result;
 }
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
@@ -55,21 +73,60 @@ TEST(NvdbTool, PackThenUnpackGivesBackTheTextExactly) {
   }
 }
 
-TEST(NvdbTool, MergeGivesTheSameBytesAsTheProgram) {
-  TempFolder dir;
+// Packs kDb into files.dat and kUpdate into Upd.dat with packUpdate (a pack
+// command and its options), then merges them into merged.dat; answers the
+// merge's exit code.
+int PackAndMerge(const TempFolder& dir, const std::string& packUpdate, std::string* errors = nullptr) {
   WriteText(dir.File("db.txt"), kDb);
   WriteText(dir.File("upd.txt"), kUpdate);
-  ASSERT_EQ(RunNvdb("pack " + Quoted(dir.File("db.txt")) + " " + Quoted(dir.File("files.dat"))), 0);
-  ASSERT_EQ(RunNvdb("pack --plain " + Quoted(dir.File("upd.txt")) + " " + Quoted(dir.File("Upd.dat"))), 0);
-  ASSERT_EQ(RunNvdb("merge " + Quoted(dir.File("files.dat")) + " " + Quoted(dir.File("Upd.dat")) + " " +
-                    Quoted(dir.File("merged.dat"))),
-            0);
+  if (RunNvdb("pack " + Quoted(dir.File("db.txt")) + " " + Quoted(dir.File("files.dat"))) != 0) return -1;
+  if (RunNvdb(packUpdate + " " + Quoted(dir.File("upd.txt")) + " " + Quoted(dir.File("Upd.dat"))) != 0) return -1;
+  return RunNvdb("merge " + Quoted(dir.File("files.dat")) + " " + Quoted(dir.File("Upd.dat")) + " " +
+                     Quoted(dir.File("merged.dat")),
+                 errors);
+}
+
+TEST(NvdbTool, MergeGivesTheSameBytesAsTheProgram) {
+  TempFolder dir;
+  ASSERT_EQ(PackAndMerge(dir, "pack --update"), 0);
 
   DatabaseStream stream;
   LoadDataFile(stream, dir.File("files.dat"));
   MergeUpdateFile(stream, dir.File("Upd.dat"));
   SaveDatabaseFile(stream, dir.Folder());
   EXPECT_EQ(ReadBytes(dir.File("merged.dat")), ReadBytes(dir.File("files.dat")));
+}
+
+TEST(NvdbTool, PackUpdateIsAlwaysPlain) {
+  TempFolder dir;
+  WriteText(dir.File("upd.txt"), kUpdate);
+  ASSERT_EQ(RunNvdb("pack --update " + Quoted(dir.File("upd.txt")) + " " + Quoted(dir.File("Upd.dat"))), 0);
+  auto image = ReadBytes(dir.File("Upd.dat"));
+  DecodeBuffer(image.data(), image.size(), image.data(), DataFileKey, image.size());
+  EXPECT_EQ(std::string(image.begin(), image.end()), "16.12.2026 Norvane Pro DB, Upd 13\r\n[B]:b.exe\r\n_end\r\n");
+}
+
+TEST(NvdbTool, MergeRefusesACompressedUpdate) {
+  TempFolder dir;
+  std::string errors;
+  EXPECT_EQ(PackAndMerge(dir, "pack", &errors), 1);
+  EXPECT_NE(errors.find("compressed"), std::string::npos) << errors;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("merged.dat")));
+}
+
+TEST(NvdbTool, PackNeedsTheEndLineAndNamesTheLastLineFound) {
+  TempFolder dir;
+  // Its last record is four characters long: taken for a terminator, it would be lost.
+  WriteText(dir.File("db.txt"), "15.12.2026 Norvane Pro DB, Upd 12\n[Start]\n[A]:a.exe\n:a.x\n");
+  for (const char* form : {"", "--plain ", "--update "}) {
+    std::string errors;
+    EXPECT_EQ(RunNvdb(std::string("pack ") + form + Quoted(dir.File("db.txt")) + " " + Quoted(dir.File("out.dat")),
+                      &errors),
+              1)
+        << form;
+    EXPECT_NE(errors.find("\":a.x\""), std::string::npos) << form << errors;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.dat"))) << form;
+  }
 }
 
 TEST(NvdbTool, RejectsBadTextWithoutWritingTheOutput) {

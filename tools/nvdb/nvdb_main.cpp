@@ -14,8 +14,9 @@
 namespace {
 
 const char kUsage[] =
-    "usage: nvdb pack [--plain] TEXT OUT    database or update text -> data file\n"
+    "usage: nvdb pack [--plain] TEXT OUT    database text -> data file\n"
     "                                       (bzip2-compressed unless --plain)\n"
+    "       nvdb pack --update TEXT OUT     partial update text -> update file (always plain)\n"
     "       nvdb unpack IN TEXT             data file (either form) -> text\n"
     "       nvdb merge DB UPDATE OUT        apply a partial update to a database\n";
 
@@ -30,10 +31,11 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 }
 
 int Pack(const std::vector<std::string>& args) {
+  // The program merges updates without decompressing them: an update is plain.
   bool plain = false;
   std::vector<std::string> files;
   for (const auto& a : args) {
-    if (a == "--plain") plain = true;
+    if (a == "--plain" || a == "--update") plain = true;
     else files.push_back(a);
   }
   if (files.size() != 2) throw std::invalid_argument("pack needs TEXT and OUT");
