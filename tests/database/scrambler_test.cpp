@@ -28,6 +28,30 @@ TEST(Scrambler, KnownAnswerFromTheDefinition) {
   EXPECT_EQ(coded[2], 0x01);
 }
 
+TEST(Scrambler, KnownAnswerWithTheDataFileKey) {
+  // The expected bytes come from this independent computation of the scrambler,
+  // not from the code under test (python3):
+  //   M, A, R = 0x6F2D, 0x3A9B, 0xC4E1
+  //   out = []
+  //   for p in b"_end\r\n\x00\xff":
+  //       out.append(p ^ (R >> 8))
+  //       R = (((p + (R & 0xFF)) & 0xFF) * M + A) % 65536
+  //   print(", ".join("0x%02X" % b for b in out))
+  // By hand for the first two: '_' ^ 0xC4 = 0x9B; then R = (0x40 * 0x6F2D + 0x3A9B)
+  // mod 65536 = 0x05DB, and 'e' ^ 0x05 = 0x60.
+  const std::uint8_t plain[] = {'_', 'e', 'n', 'd', '\r', '\n', 0x00, 0xFF};
+  const std::uint8_t expected[] = {0x9B, 0x60, 0x6B, 0x8A, 0x46, 0xB2, 0x8F, 0x9B};
+  ASSERT_EQ(DataFileKey.multiplier, 0x6F2D);
+  ASSERT_EQ(DataFileKey.increment, 0x3A9B);
+  ASSERT_EQ(DataFileKey.initialState, 0xC4E1);
+  std::uint8_t coded[8];
+  ASSERT_TRUE(EncodeBuffer(plain, 8, coded, DataFileKey, 8));
+  EXPECT_EQ(std::vector<std::uint8_t>(coded, coded + 8), std::vector<std::uint8_t>(expected, expected + 8));
+  std::uint8_t decoded[8];
+  ASSERT_TRUE(DecodeBuffer(expected, 8, decoded, DataFileKey, 8));
+  EXPECT_EQ(std::vector<std::uint8_t>(decoded, decoded + 8), std::vector<std::uint8_t>(plain, plain + 8));
+}
+
 TEST(Scrambler, DecodeUndoesEncodeForEveryLengthAndInPlace) {
   for (std::size_t n : {0u, 1u, 2u, 35u, 255u, 4096u, 100003u}) {
     const auto plain = RandomBytes(n, static_cast<unsigned>(n));
