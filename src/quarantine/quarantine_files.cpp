@@ -52,6 +52,18 @@ bool CreateFolder(const std::string& folder) {
 
 bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) || !FileExists(path); }
 
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> files;
+  const std::string prefix = WithoutTrailingSeparators(folder) + "\\";
+  WIN32_FIND_DATAA found;
+  UniqueFindHandle find(FindFirstFileA((prefix + "*").c_str(), &found));
+  if (!find) return files;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(prefix + found.cFileName);
+  } while (FindNextFileA(find.Get(), &found));
+  return files;
+}
+
 bool CreateFolderChain(const std::string& folder) {
   const std::string path = WithoutTrailingSeparators(folder);
   if (path.empty()) return false;

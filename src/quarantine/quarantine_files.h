@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // A namespace of their own: names this plain would clash with other areas'.
 namespace norvane::quarantine_io {
@@ -17,6 +18,10 @@ bool FolderExists(const std::string& path);
 bool CreateFolder(const std::string& folder);
 // True when the file is gone afterwards, also when there was none.
 bool RemoveFile(const std::string& path);
+
+// Full paths of the files (not folders) in folder, one level; empty when the
+// folder cannot be listed.
+std::vector<std::string> FilesIn(const std::string& folder);
 
 // Creates the folder and every missing folder above it. True when the folder
 // exists afterwards.

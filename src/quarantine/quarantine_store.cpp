@@ -1,10 +1,12 @@
 #include "quarantine/quarantine_store.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "platform/atomic_file.h"
 #include "quarantine/quarantine_coding.h"
+#include "quarantine/quarantine_lock.h"
 #include "scan/md5_text.h"
 #include "scan/path_text.h"
 
@@ -60,16 +62,17 @@ QuarantineStore::QuarantineStore(std::string programFolder, std::string password
       indexPath_(programFolder_ + "Quarantine.info"),
       password_(std::move(password)) {}
 
-bool QuarantineStore::IsOwnCopy(const std::string& storedPath) const {
-  const std::string name = NameOf(storedPath);
-  return EqualsIgnoringCase(FolderOf(storedPath), folder_ + "\\") && !name.empty() && name != "." &&
-         name != ".." && name.find_first_of("/:") == std::string::npos;
+std::string QuarantineStore::CopyPathOf(const TQFileList& entry) const {
+  // The index is a file anyone with access to the program folder can edit: a
+  // name that could reach out of the quarantine folder is no copy of ours.
+  const std::string name = NameOf(entry.StoredPath);
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/:") != std::string::npos) return {};
+  return folder_ + "\\" + name;
 }
 
-bool QuarantineStore::EnsureIndexLoaded() {
-  if (loaded_) return true;
+bool QuarantineStore::ReloadIndex() {
   if (!FileExists(indexPath_)) {
-    // No index yet: nothing to lose, but keep what this run indexed already.
+    entries_.clear();
     loaded_ = true;
     return true;
   }
@@ -89,20 +92,24 @@ std::string QuarantineStore::FreeStoredPath(const std::string& fileName) const {
     const std::string candidate = n == 0 ? base : base + "." + std::to_string(n);
     bool taken = FileExists(candidate) || FolderExists(candidate);
     for (const auto& entry : entries_) {
-      taken = taken || EqualsIgnoringCase(entry.StoredPath, candidate);
+      taken = taken || EqualsIgnoringCase(CopyPathOf(entry), candidate);
     }
     if (!taken) return candidate;
   }
 }
 
 bool QuarantineStore::IsInQuarantine(const std::string& path) {
-  EnsureIndexLoaded();
+  QuarantineLock lock(folder_, between_);
+  if (lock.Held()) ReloadIndex();
   return FindEntry(path) != nullptr;
 }
 
 AddResult QuarantineStore::AddToQuarantine(const std::string& sourcePath, const std::string& taskName,
                                            const std::string& md5) {
-  if (!EnsureIndexLoaded()) return AddResult::IndexUnreadable;
+  // Held until the index names the copy, so that no other program picks the
+  // same name or saves an index without this entry.
+  QuarantineLock lock(folder_, between_);
+  if (!lock.Held() || !ReloadIndex()) return AddResult::IndexUnreadable;
   if (FindEntry(sourcePath)) return AddResult::AlreadyInQuarantine;
   const std::string addedText = LocalDateTimeText();
   if (!CreateFolder(folder_)) return AddResult::CannotCreateFolder;
@@ -143,11 +150,13 @@ AddResult QuarantineStore::AddToQuarantine(const std::string& sourcePath, const 
 
 RestoreResult QuarantineStore::RestoreFromQuarantine(const std::string& originalPath,
                                                      const std::string& destinationFolder) {
-  if (!EnsureIndexLoaded()) return RestoreResult::IndexUnreadable;
+  QuarantineLock lock(folder_, between_);
+  if (!lock.Held() || !ReloadIndex()) return RestoreResult::IndexUnreadable;
   const TQFileList* found = FindEntry(originalPath);
   if (!found) return RestoreResult::NotInQuarantine;
   const TQFileList entry = *found;
-  if (!IsOwnCopy(entry.StoredPath) || !FileExists(entry.StoredPath)) return RestoreResult::StoredCopyMissing;
+  const std::string copy = CopyPathOf(entry);
+  if (copy.empty() || !FileExists(copy)) return RestoreResult::StoredCopyMissing;
 
   const std::string folder = WithTrailingBackslash(destinationFolder);
   if (!folder.empty() && !CreateFolderChain(folder)) return RestoreResult::CannotWriteTarget;
@@ -162,7 +171,7 @@ RestoreResult QuarantineStore::RestoreFromQuarantine(const std::string& original
   try {
     QuarantineCoding coding(password_, CodingDirection::Restore);
     copied = CopyFileInBlocks(
-        entry.StoredPath, temporary,
+        copy, temporary,
         [&](std::uint8_t* data, std::size_t size) {
           coding.Code(data, size);
           digest.Feed(data, size);
@@ -183,43 +192,61 @@ RestoreResult QuarantineStore::RestoreFromQuarantine(const std::string& original
     return RestoreResult::CannotWriteTarget;
   }
 
-  if (!DeleteFileWithRetries(entry.StoredPath, kDeleteAttempts, kDeleteDelayMilliseconds, between_)) {
+  if (!DeleteFileWithRetries(copy, kDeleteAttempts, kDeleteDelayMilliseconds, between_)) {
     // Keep the entry, so the copy stays indexed and can be removed later.
     return RestoreResult::RestoredCopyKept;
   }
-  RemoveFromQuarantine(entry.OriginalPath);
+  DropEntriesOf(entry.OriginalPath);
   return SaveQuarantineIndex(indexPath_) ? RestoreResult::Restored : RestoreResult::IndexNotSaved;
 }
 
-bool QuarantineStore::RemoveFromQuarantine(const std::string& originalPath) {
-  if (!EnsureIndexLoaded()) return false;
-  bool first = true;
-  bool result = false;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (!EqualsIgnoringCase(it->OriginalPath, originalPath)) {
-      ++it;
-      continue;
-    }
-    const bool deleted = !IsOwnCopy(it->StoredPath) || RemoveFile(it->StoredPath);
-    if (first) result = deleted;
-    first = false;
-    it = entries_.erase(it);
-  }
-  return result;
+bool QuarantineStore::DropEntriesOf(const std::string& originalPath) {
+  bool allDeleted = true;
+  const auto dropped = [&](const TQFileList& entry) {
+    if (!EqualsIgnoringCase(entry.OriginalPath, originalPath)) return false;
+    // An entry whose copy stays keeps naming it, so the copy is not lost to the index.
+    const std::string copy = CopyPathOf(entry);
+    if (copy.empty() || DeleteFileWithRetries(copy, kDeleteAttempts, kDeleteDelayMilliseconds, between_)) return true;
+    allDeleted = false;
+    return false;
+  };
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), dropped), entries_.end());
+  return allDeleted;
 }
 
-bool QuarantineStore::ClearQuarantine() {
-  if (!EnsureIndexLoaded()) return false;
-  bool all = true;
-  for (const auto& entry : entries_) {
-    if (IsOwnCopy(entry.StoredPath) && !RemoveFile(entry.StoredPath)) all = false;
+bool QuarantineStore::RemoveFromQuarantine(const std::string& originalPath) {
+  QuarantineLock lock(folder_, between_);
+  if (!lock.Held() || !ReloadIndex() || !FindEntry(originalPath)) return false;
+  const bool allDeleted = DropEntriesOf(originalPath);
+  return SaveQuarantineIndex(indexPath_) && allDeleted;
+}
+
+ClearResult QuarantineStore::ClearQuarantine(std::vector<std::string>* notDeleted) {
+  QuarantineLock lock(folder_, between_);
+  if (!lock.Held() || !ReloadIndex()) return ClearResult::IndexUnreadable;
+  std::vector<std::string> left;
+  for (const std::string& path : FilesIn(folder_)) {
+    // A read-only file would refuse the delete; nothing in here needs protecting.
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!DeleteFileWithRetries(path, kDeleteAttempts, kDeleteDelayMilliseconds, between_)) left.push_back(path);
   }
-  entries_.clear();
-  if (!RemoveFile(indexPath_)) all = false;
-  return all;
+  const auto gone = [&](const TQFileList& entry) {
+    const std::string copy = CopyPathOf(entry);
+    return copy.empty() || !FileExists(copy);
+  };
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), gone), entries_.end());
+  if (entries_.empty()) {
+    if (!RemoveFile(indexPath_)) left.push_back(indexPath_);
+  } else if (!SaveQuarantineIndex(indexPath_)) {
+    left.push_back(indexPath_);
+  }
+  if (notDeleted) *notDeleted = left;
+  return left.empty() ? ClearResult::Cleared : ClearResult::FilesLeft;
 }
 
 bool QuarantineStore::LoadQuarantineIndex(const std::string& indexPath) {
+  // Another program's save replaces the file while it is closed.
+  QuarantineLock lock(folder_, between_);
   entries_.clear();
   std::string text;
   if (!ReadWholeFile(indexPath, text)) {
@@ -232,6 +259,9 @@ bool QuarantineStore::LoadQuarantineIndex(const std::string& indexPath) {
 }
 
 bool QuarantineStore::SaveQuarantineIndex(const std::string& indexPath) const {
+  if (!loaded_) return false;
+  QuarantineLock lock(folder_, between_);
+  if (!lock.Held()) return false;
   try {
     WriteFileAtomically(indexPath, FormatQuarantineIndex(entries_));
     return true;

@@ -1,9 +1,14 @@
 // The quarantine: coded copies of files in the folder "Quarantine" of the
 // program folder, indexed by "Quarantine.info" there. The store shows nothing;
 // each operation answers with a result that the calling window words.
+//
+// Several programs may work on one quarantine (the window and nvscan): every
+// change takes the quarantine's lock, reads the index file afresh, changes it
+// and writes it back before letting go.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "quarantine/quarantine_files.h"
 #include "quarantine/quarantine_index.h"
@@ -29,6 +34,12 @@ enum class RestoreResult {
   StoredCopyUnreadable,
   CannotWriteTarget,   // destination folder or file cannot be written; the stored copy is untouched
   Md5Mismatch,         // decoded bytes differ from the recorded MD5: damaged, tampered with, or another password
+};
+
+enum class ClearResult {
+  Cleared,
+  IndexUnreadable,     // nothing was deleted
+  FilesLeft,           // some files could not be deleted; entries of copies that stayed stay indexed
 };
 
 // True when the file is back at its place, whatever happened to the quarantine afterwards.
@@ -62,30 +73,37 @@ class QuarantineStore {
   // stored copy stays as it was.
   RestoreResult RestoreFromQuarantine(const std::string& originalPath, const std::string& destinationFolder);
 
-  // Deletes the copies and entries of originalPath. False when no entry has
-  // that path, or when the first entry's copy exists and cannot be deleted.
-  // The index file is not written; callers save it.
+  // Deletes the copies and entries of originalPath and saves the index. False
+  // when no entry has that path, when a copy cannot be deleted (its entry then
+  // stays), or when the index cannot be read or written.
   bool RemoveFromQuarantine(const std::string& originalPath);
 
   bool IsInQuarantine(const std::string& path);
 
-  // Deletes every indexed copy, empties the index and deletes the index file.
-  // False when the index could not be read or something could not be deleted.
-  bool ClearQuarantine();
+  // Deletes every file in the quarantine folder (it holds nothing else) and
+  // the index file. Copies that cannot be deleted keep their entries; their
+  // paths and those of other files left go to notDeleted when given.
+  ClearResult ClearQuarantine(std::vector<std::string>* notDeleted = nullptr);
 
   // The whole index from or to a file. A failed load leaves the index empty; a
   // save goes through a temporary file, so the old file stays whole on failure.
+  // A save is refused unless the index was loaded: an index that could not be
+  // read would otherwise be replaced by what little is in memory.
   bool LoadQuarantineIndex(const std::string& indexPath);
   bool SaveQuarantineIndex(const std::string& indexPath) const;
 
+  // Where the coded copy of an entry is: the quarantine folder of today and the
+  // recorded file name, so that a moved program folder keeps its copies. Empty
+  // for a recorded name that could lead out of the folder.
+  std::string CopyPathOf(const TQFileList& entry) const;
+
  private:
-  // The first add, restore or remove of a run reads "Quarantine.info" first, so
-  // that saving never drops entries of earlier runs.
-  bool EnsureIndexLoaded();
-  // The index is a file anyone with access to the program folder can edit: a
-  // stored path is only read or deleted when it names a file in the
-  // quarantine folder itself.
-  bool IsOwnCopy(const std::string& storedPath) const;
+  // Reads "Quarantine.info" afresh before a change; without that file the
+  // quarantine is empty. Runs under the quarantine's lock.
+  bool ReloadIndex();
+  // Deletes the copies of originalPath's entries and drops the entries whose
+  // copy is gone. False when a copy stays.
+  bool DropEntriesOf(const std::string& originalPath);
   const TQFileList* FindEntry(const std::string& originalPath) const;
   std::string FreeStoredPath(const std::string& fileName) const;
 

@@ -1,6 +1,7 @@
 #include "quarantine/quarantine_window.h"
 
 #include "quarantine/quarantine_files.h"
+#include "quarantine/quarantine_result_text.h"
 #include "scan/path_text.h"
 
 namespace norvane {
@@ -12,47 +13,17 @@ enum Slot {
   kAskRestore = 152, kRestoringRow = 153, kRestoringStatus = 154, kRestored = 155, kCannotRestore = 156,
   kAllRestored = 157, kAskClear = 158, kCleared = 159, kAskRemove = 160, kDeletingRow = 161,
   kDeletingStatus = 162, kRemoved = 163, kCannotRemove = 164, kAllRemoved = 165, kAdded = 166, kCannotAdd = 167,
-  kAlreadyIn = 168,
+  kAlreadyIn = 168, kNotRestoredCount = 209, kNotDeleted = 210, kIndexUnreadable = 211,
 };
 
 // Files the user adds by hand have no threat name.
 constexpr const char* kHandAddedTaskName = "Unknown";
 
-// Why a row's restore ended as it did, when the row's text alone would leave
-// the user wrong about the quarantine (a restored file still listed) or
-// guessing why it failed. Empty for a plain restore.
-std::string RestoreNote(RestoreResult result) {
-  switch (result) {
-    case RestoreResult::Restored: return {};
-    case RestoreResult::RestoredCopyKept: return "File restored, but its coded copy could not be deleted and stays listed: ";
-    case RestoreResult::IndexNotSaved: return "File restored, but Quarantine.info could not be written: ";
-    case RestoreResult::NotInQuarantine: return "No longer in the quarantine: ";
-    case RestoreResult::IndexUnreadable: return "Quarantine.info cannot be read: ";
-    case RestoreResult::StoredCopyMissing: return "Its coded copy is missing: ";
-    case RestoreResult::StoredCopyUnreadable: return "Its coded copy cannot be read: ";
-    case RestoreResult::CannotWriteTarget: return "Cannot write to the file's folder: ";
-    case RestoreResult::Md5Mismatch:
-      return "The decoded copy does not match its MD5 (damaged, or coded with another password); nothing written: ";
-  }
-  return {};
+std::string JoinedBy(const std::vector<std::string>& parts, const char* separator) {
+  std::string joined;
+  for (const auto& part : parts) joined += (joined.empty() ? "" : separator) + part;
+  return joined;
 }
-
-std::string AddNote(AddResult result) {
-  switch (result) {
-    case AddResult::Added:
-    case AddResult::AlreadyInQuarantine: return {};
-    case AddResult::IndexUnreadable: return "Quarantine.info cannot be read: ";
-    case AddResult::CannotCreateFolder: return "Cannot create the quarantine folder for ";
-    case AddResult::CannotCopy: return "Cannot read the file or write its coded copy: ";
-    case AddResult::IndexNotSaved: return "Quarantine.info could not be written, nothing added: ";
-  }
-  return {};
-}
-
-constexpr const char* kIndexNotSavedNote = "Quarantine.info could not be written: removed tasks come back on Refresh.";
-constexpr const char* kClearFailedText =
-    "The quarantine could not be cleared completely: Quarantine.info or some coded copies could not be "
-    "read or deleted.";
 
 }  // namespace
 
@@ -155,20 +126,29 @@ void TForm9::xpButton2Click() {
   if (interaction().Message(nullptr, texts_[kAskRestore], texts_[kQuestion], MB_YESNO | MB_ICONQUESTION | ui::kOnTop) !=
       IDYES)
     return;
-  std::string note;
+  // Why each row went wrong (or was restored with a loose end), kept for the
+  // end: the last row's progress text would hide them.
+  std::vector<std::string> notes;
+  int failed = 0;
   for (int row = 0; row < static_cast<int>(rowPaths_.size()) && row < List1.RowCount(); ++row) {
     if (!List1.Checked(row)) continue;
     const std::string& path = rowPaths_[row];
     List1.SetRowCaption(row, texts_[kRestoringRow]);
     Bar1.SetPanelText(0, texts_[kRestoringStatus] + path);
     const RestoreResult result = store_.RestoreFromQuarantine(path, FolderOf(path));
-    List1.SetRowCaption(row, texts_[FileWasRestored(result) ? kRestored : kCannotRestore]);
-    const std::string reason = RestoreNote(result);
-    if (!reason.empty()) note = reason + path;
+    const bool restored = FileWasRestored(result);
+    List1.SetRowCaption(row, texts_[restored ? kRestored : kCannotRestore]);
+    if (!restored) ++failed;
+    const std::string reason = RestoreResultText(result);
+    if (!reason.empty()) notes.push_back(reason + ": " + path);
   }
-  // The last row's progress text would hide why an earlier row went wrong.
-  if (!note.empty()) Bar1.SetPanelText(0, note);
-  interaction().Message(nullptr, texts_[kAllRestored], texts_[kInformation], MB_OK | MB_ICONINFORMATION | ui::kOnTop);
+  if (!notes.empty()) Bar1.SetPanelText(0, JoinedBy(notes, "; "));
+  if (failed == 0) {
+    interaction().Message(nullptr, texts_[kAllRestored], texts_[kInformation], MB_OK | MB_ICONINFORMATION | ui::kOnTop);
+  } else {
+    interaction().Message(nullptr, std::to_string(failed) + texts_[kNotRestoredCount], texts_[kError],
+                          MB_OK | MB_ICONERROR | ui::kOnTop);
+  }
 }
 
 void TForm9::xpButton4Click() {
@@ -180,11 +160,9 @@ void TForm9::xpButton4Click() {
     const std::string& path = rowPaths_[row];
     List1.SetRowCaption(row, texts_[kDeletingRow]);
     Bar1.SetPanelText(0, texts_[kDeletingStatus] + path);
+    // The store saves the index with each removal, and never one it could not read.
     List1.SetRowCaption(row, texts_[store_.RemoveFromQuarantine(path) ? kRemoved : kCannotRemove]);
   }
-  // The store leaves writing the index to its callers; so that the removed
-  // entries stay removed.
-  if (!store_.SaveQuarantineIndex(store_.IndexPath())) Bar1.SetPanelText(0, kIndexNotSavedNote);
   interaction().Message(nullptr, texts_[kAllRemoved], texts_[kInformation], MB_OK | MB_ICONINFORMATION | ui::kOnTop);
 }
 
@@ -210,7 +188,7 @@ void TForm9::xpButton3Click() {
     ShowPlainNotice(texts_[kAlreadyIn]);
     return;
   }
-  Bar1.SetPanelText(0, AddNote(result) + path);
+  Bar1.SetPanelText(0, AddResultText(result) + ": " + path);
   ShowPlainNotice(texts_[kCannotAdd]);
 }
 
@@ -220,12 +198,21 @@ void TForm9::xpButton5Click() {
   if (interaction().Message(nullptr, texts_[kAskClear], texts_[kQuestion], MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   List1.Clear();
   rowPaths_.clear();
-  // A clear that left copies or the index behind must not read as done.
-  if (store_.ClearQuarantine()) {
-    ShowPlainNotice(texts_[kCleared]);
-  } else {
-    interaction().Message(hwnd(), kClearFailedText, texts_[kError], MB_OK | MB_ICONERROR | ui::kOnTop);
+  std::vector<std::string> notDeleted;
+  switch (store_.ClearQuarantine(&notDeleted)) {
+    case ClearResult::Cleared:
+      ShowPlainNotice(texts_[kCleared]);
+      return;
+    case ClearResult::IndexUnreadable:
+      interaction().Message(hwnd(), texts_[kIndexUnreadable], texts_[kError], MB_OK | MB_ICONERROR | ui::kOnTop);
+      break;
+    case ClearResult::FilesLeft:
+      interaction().Message(hwnd(), texts_[kNotDeleted] + JoinedBy(notDeleted, ", "), texts_[kError],
+                            MB_OK | MB_ICONERROR | ui::kOnTop);
+      break;
   }
+  // What stayed is still in the quarantine: the list shows it again.
+  FillList();
 }
 
 }  // namespace norvane

@@ -16,6 +16,7 @@
 #include "known_sample.h"
 #include "quarantine/quarantine_coding.h"
 #include "scan/md5_text.h"
+#include "scan/path_text.h"
 #include "reference_coding.h"
 
 namespace norvane {
@@ -290,7 +291,7 @@ TEST_F(QuarantineStoreTest, AnIndexThatCannotBeReadIsNeverOverwritten) {
   EXPECT_EQ(store.AddToQuarantine(Plant("b.exe", RandomBytes(9, 14)), "B", ""), AddResult::IndexUnreadable);
   EXPECT_EQ(store.RestoreFromQuarantine(source, files_), RestoreResult::IndexUnreadable);
   EXPECT_FALSE(store.RemoveFromQuarantine(source));
-  EXPECT_FALSE(store.ClearQuarantine());
+  EXPECT_EQ(store.ClearQuarantine(), ClearResult::IndexUnreadable);
   CloseHandle(locked);
 
   EXPECT_EQ(ReadText(IndexFile()), before);
@@ -367,7 +368,7 @@ TEST_F(QuarantineStoreTest, OnlyAWellFormedMd5TextIsChecked) {
 
     QuarantineStore later = NewRun();
     EXPECT_EQ(later.RestoreFromQuarantine(source, files_), c.expected);
-    EXPECT_TRUE(later.ClearQuarantine());
+    EXPECT_EQ(later.ClearQuarantine(), ClearResult::Cleared);
     DeleteFileA(source.c_str());
   }
 }
@@ -474,7 +475,7 @@ TEST_F(QuarantineStoreTest, ClearDeletesEveryCopyOfEveryRunAndTheIndex) {
   QuarantineStore store = NewRun();
   ASSERT_EQ(store.AddToQuarantine(Plant("new.exe", RandomBytes(20, 27)), "Y", ""), AddResult::Added);
 
-  EXPECT_TRUE(store.ClearQuarantine());
+  EXPECT_EQ(store.ClearQuarantine(), ClearResult::Cleared);
   EXPECT_TRUE(store.Entries().empty());
   EXPECT_FALSE(Exists(IndexFile()));
   EXPECT_TRUE(Exists(QuarantineFolder())) << "the folder stays";
@@ -494,8 +495,169 @@ TEST_F(QuarantineStoreTest, StoredPathsOutsideTheQuarantineFolderAreNeverTouched
   EXPECT_EQ(store.RestoreFromQuarantine("C:\\x\\a.exe", files_ + "out\\"), RestoreResult::StoredCopyMissing);
   EXPECT_EQ(store.RestoreFromQuarantine("C:\\x\\c.exe", files_ + "out\\"), RestoreResult::StoredCopyMissing);
   EXPECT_TRUE(store.RemoveFromQuarantine("C:\\x\\a.exe"));
-  EXPECT_TRUE(store.ClearQuarantine());
+  EXPECT_EQ(store.ClearQuarantine(), ClearResult::Cleared);
   EXPECT_TRUE(Exists(victim));
+}
+
+// The program is portable: its folder moves, or its drive gets another letter.
+// The index then records copies under the old folder; each is found in the
+// quarantine folder of today under its recorded name.
+TEST_F(QuarantineStoreTest, AMovedProgramFolderStillFindsItsCopies) {
+  const Bytes restoredBytes = RandomBytes(5000, 40);
+  const std::string restored = Plant("r\\restored.exe", restoredBytes);
+  const std::string removed = Plant("r\\removed.exe", RandomBytes(70, 41));
+  const std::string held = Plant("r\\held.exe", RandomBytes(80, 42));
+  const std::string cleared = Plant("r\\cleared.exe", RandomBytes(90, 43));
+  {
+    QuarantineStore before = NewRun();
+    for (const auto& path : {restored, removed, held, cleared})
+      ASSERT_EQ(before.AddToQuarantine(path, "X", "md5"), AddResult::Added);
+  }
+  const std::string moved = dir_.Folder() + "moved\\";
+  ASSERT_TRUE(MoveFileA(program_.c_str(), moved.c_str()));
+  const std::string movedQuarantine = moved + "Quarantine\\";
+  ASSERT_TRUE(DeleteFileA(restored.c_str()));
+
+  QuarantineStore store(moved, kDefaultQuarantinePassword);
+  EXPECT_EQ(store.RestoreFromQuarantine(restored, files_ + "r\\"), RestoreResult::Restored);
+  EXPECT_EQ(ReadBytes(restored), restoredBytes);
+  EXPECT_TRUE(store.RemoveFromQuarantine(removed));
+  {
+    OpenWithoutDeleteSharing holder(movedQuarantine + "held.exe");
+    ASSERT_TRUE(holder.Held());
+    EXPECT_FALSE(store.RemoveFromQuarantine(held)) << "a copy that cannot be deleted is no removed task";
+  }
+  EXPECT_EQ(NamesIn(movedQuarantine), (std::vector<std::string>{"cleared.exe", "held.exe"}));
+  EXPECT_TRUE(store.IsInQuarantine(held)) << "its entry stays, so the copy is not lost to the index";
+
+  EXPECT_EQ(store.ClearQuarantine(), ClearResult::Cleared);
+  EXPECT_TRUE(NamesIn(movedQuarantine).empty());
+  EXPECT_FALSE(Exists(moved + "Quarantine.info"));
+}
+
+// A recorded name is only ever looked up inside the quarantine folder.
+TEST_F(QuarantineStoreTest, RecordedNamesThatLeaveTheQuarantineFolderAreRefused) {
+  std::filesystem::create_directories(QuarantineFolder());
+  const std::string victim = Plant("victim.dll", RandomBytes(30, 44));
+  const char* names[] = {"..", ".", "", "..\\files\\victim.dll\\..", "sub/../../../files/victim.dll", "C:victim.dll"};
+  std::string text;
+  for (const char* name : names) text += "C:\\x\\" + std::string(name) + "a\r\n" + "D:\\old\\Quarantine\\" + name + "\r\nX\r\nt\r\n\r\n";
+  WriteBytes(IndexFile(), Bytes(text.begin(), text.end()));
+
+  QuarantineStore store = NewRun();
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(store.RestoreFromQuarantine("C:\\x\\" + std::string(name) + "a", files_ + "out\\"),
+              RestoreResult::StoredCopyMissing);
+  }
+  EXPECT_EQ(store.ClearQuarantine(), ClearResult::Cleared);
+  EXPECT_TRUE(Exists(victim));
+  EXPECT_TRUE(Exists(files_));
+}
+
+// Nobody loaded it: saving would put an empty index over the real one.
+TEST_F(QuarantineStoreTest, AnIndexThatWasNotLoadedIsNeverSaved) {
+  const std::string source = Plant("a.exe", RandomBytes(9, 45));
+  ASSERT_EQ(NewRun().AddToQuarantine(source, "A", ""), AddResult::Added);
+  const std::string before = ReadText(IndexFile());
+
+  QuarantineStore store = NewRun();
+  EXPECT_FALSE(store.SaveQuarantineIndex(IndexFile())) << "never loaded";
+  HANDLE locked = CreateFileA(IndexFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(store.LoadQuarantineIndex(IndexFile()));
+  CloseHandle(locked);
+  EXPECT_FALSE(store.SaveQuarantineIndex(IndexFile())) << "its load failed";
+  EXPECT_EQ(ReadText(IndexFile()), before);
+}
+
+// Two runs on one quarantine, as the window and nvscan: each change starts from
+// the index as the file holds it now.
+TEST_F(QuarantineStoreTest, EachChangeStartsFromTheIndexFile) {
+  const std::string first = Plant("first.exe", RandomBytes(20, 46));
+  const std::string second = Plant("second.exe", RandomBytes(20, 47));
+  const std::string third = Plant("third.exe", RandomBytes(20, 48));
+  QuarantineStore window = NewRun();
+  QuarantineStore console = NewRun();
+  ASSERT_EQ(window.AddToQuarantine(first, "A", ""), AddResult::Added);
+  ASSERT_EQ(console.AddToQuarantine(second, "B", ""), AddResult::Added);
+  ASSERT_EQ(window.AddToQuarantine(third, "C", ""), AddResult::Added);
+  EXPECT_EQ(console.AddToQuarantine(third, "C", ""), AddResult::AlreadyInQuarantine);
+  ASSERT_TRUE(DeleteFileA(first.c_str()));
+  EXPECT_EQ(console.RestoreFromQuarantine(first, files_), RestoreResult::Restored);
+  EXPECT_TRUE(window.RemoveFromQuarantine(third));
+
+  const auto saved = ParseQuarantineIndex(ReadText(IndexFile()));
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].OriginalPath, second);
+  EXPECT_EQ(NamesIn(QuarantineFolder()), std::vector<std::string>{"second.exe"});
+}
+
+// The same with two processes letting go at one moment, each adding its own files.
+TEST_F(QuarantineStoreTest, TwoProgramsAddingAtOnceKeepEveryEntry) {
+  constexpr int kFilesEach = 30;
+  char self[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameA(nullptr, self, MAX_PATH), 0u);
+  const std::string filler = FolderOf(self) + "nvquarantine_fill.exe";
+  ASSERT_TRUE(Exists(filler));
+  const std::string eventName = "nvtest_quarantine_go_" + std::to_string(GetCurrentProcessId());
+  HANDLE go = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+  ASSERT_NE(go, nullptr);
+
+  std::vector<std::pair<std::string, Bytes>> planted;
+  std::vector<PROCESS_INFORMATION> children;
+  for (int side = 0; side < 2; ++side) {
+    // Without its trailing backslash, which would escape the closing quote.
+    const std::string folder = program_.substr(0, program_.size() - 1);
+    std::string command = "\"" + filler + "\" --after " + eventName + " \"" + folder + "\" Side" + std::to_string(side);
+    for (int i = 0; i < kFilesEach; ++i) {
+      const Bytes bytes = RandomBytes(2000 + 7 * i, 100 * side + i);
+      const std::string path = Plant("side" + std::to_string(side) + "\\f" + std::to_string(i) + ".bin", bytes);
+      planted.emplace_back(path, bytes);
+      command += " \"" + path + "\"";
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child{};
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child));
+    children.push_back(child);
+  }
+  Sleep(500);  // both waiting for the signal
+  SetEvent(go);
+  for (const auto& child : children) {
+    EXPECT_EQ(WaitForSingleObject(child.hProcess, 120000), WAIT_OBJECT_0);
+    DWORD code = 99;
+    GetExitCodeProcess(child.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+  }
+  CloseHandle(go);
+
+  QuarantineStore store = NewRun();
+  ASSERT_TRUE(store.LoadQuarantineIndex(IndexFile()));
+  EXPECT_EQ(store.Entries().size(), planted.size());
+  EXPECT_EQ(NamesIn(QuarantineFolder()).size(), planted.size());
+  for (const auto& [path, bytes] : planted) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(DeleteFileA(path.c_str()));
+    EXPECT_EQ(store.RestoreFromQuarantine(path, FolderOf(path)), RestoreResult::Restored);
+    EXPECT_EQ(ReadBytes(path), bytes);
+  }
+}
+
+// The folder holds nothing but the quarantine's files: Clear takes copies that
+// no entry names as well.
+TEST_F(QuarantineStoreTest, ClearDeletesEveryFileInTheQuarantineFolder) {
+  ASSERT_EQ(NewRun().AddToQuarantine(Plant("indexed.exe", RandomBytes(20, 49)), "X", ""), AddResult::Added);
+  WriteBytes(QuarantineFolder() + "\\orphan.exe", RandomBytes(20, 50));
+  WriteBytes(QuarantineFolder() + "\\readonly.exe.1", RandomBytes(20, 51));
+  ASSERT_TRUE(SetFileAttributesA((QuarantineFolder() + "\\readonly.exe.1").c_str(), FILE_ATTRIBUTE_READONLY));
+
+  QuarantineStore store = NewRun();
+  EXPECT_EQ(store.ClearQuarantine(), ClearResult::Cleared);
+  EXPECT_TRUE(NamesIn(QuarantineFolder()).empty());
+  EXPECT_FALSE(Exists(IndexFile()));
 }
 
 TEST_F(QuarantineStoreTest, AFileThatCannotBeReadIsNotAdded) {

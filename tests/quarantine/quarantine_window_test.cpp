@@ -301,11 +301,37 @@ TEST_F(QuarantineWindow, ARestoreThatFailsForTheFirstRowStillRestoresTheNextTick
   EXPECT_NE(form.Bar1.PanelText(0).find(first), std::string::npos)
       << "the status bar says why the first row failed: " << form.Bar1.PanelText(0);
   ASSERT_EQ(ui_.messages.size(), 2u);
-  EXPECT_EQ(ui_.messages[1].text, "Selected tasks have been restored!");
+  EXPECT_EQ(ui_.messages[1].text, "1 of the selected tasks could not be restored!");
+  EXPECT_TRUE(ui_.messages[1].onTop());
 
   EXPECT_EQ(IndexedPaths(), (std::vector<std::string>{first, third}));
   form.xpButton6.Click();
   EXPECT_EQ(Captions(), (std::vector<std::string>{first, third}));
+}
+
+// Every failed row keeps its reason in the status bar, not only the last one.
+TEST_F(QuarantineWindow, TheStatusBarGivesTheReasonOfEveryRowThatFailed) {
+  const std::string missing = Quarantined("m\\missing.exe", Content("missing", 40));
+  const std::string fine = Quarantined("f\\fine.exe", Content("fine", 40));
+  const std::string blocked = Quarantined("b\\blocked.exe", Content("blocked", 40));
+  ASSERT_TRUE(DeleteFileA(StoredPathOf(missing).c_str()));
+  fs::remove(fine);
+  fs::remove(blocked);
+  fs::remove_all(files_ + "b");
+  Plant("b", Content("a file where the folder was", 10));
+  TForm9& form = Create();
+  form.Show();
+
+  ui_.answers = {IDYES};
+  form.xpButton2.Click();
+
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"Cannot restore file!", "File restored...", "Cannot restore file!"}));
+  const std::string status = form.Bar1.PanelText(0);
+  EXPECT_NE(status.find("Its coded copy is missing: " + missing), std::string::npos) << status;
+  EXPECT_NE(status.find("Cannot write to the file's folder: " + blocked), std::string::npos) << status;
+  EXPECT_EQ(status.find(fine), std::string::npos) << status;
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  EXPECT_EQ(ui_.messages[1].text, "2 of the selected tasks could not be restored!");
 }
 
 TEST_F(QuarantineWindow, ACopyThatDecodesWrongUnderAnotherPasswordIsNotRestored) {
@@ -400,6 +426,27 @@ TEST_F(QuarantineWindow, RemovedTasksStayRemovedAfterRefresh) {
   EXPECT_EQ(IndexedPaths(), (std::vector<std::string>{b}));
 }
 
+// The list was shown while another program held the index: its load failed, so
+// the window knows no entry, and Remove must not write that empty index.
+TEST_F(QuarantineWindow, RemoveAfterAnIndexThatCouldNotBeReadKeepsTheIndex) {
+  const std::string a = Quarantined("a\\one.exe", Content("one", 30));
+  const std::string b = Quarantined("b\\two.exe", Content("two", 30));
+  const Bytes index = ReadBytes(IndexFile());
+  TForm9& form = Create();
+  HANDLE holder = CreateFileA(IndexFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  form.Show();
+  CloseHandle(holder);
+  EXPECT_EQ(form.List1.RowCount(), 0);
+
+  ui_.answers = {IDYES};
+  form.xpButton4.Click();
+
+  EXPECT_EQ(ReadBytes(IndexFile()), index);
+  EXPECT_EQ(IndexedPaths(), (std::vector<std::string>{a, b}));
+  EXPECT_EQ(Snapshot(QuarantineFolder()).size(), 2u);
+}
+
 TEST_F(QuarantineWindow, ATaskWhoseCopyIsGoneIsStillRemoved) {
   const std::string a = Quarantined("a\\lost.exe", Content("lost", 30));
   ASSERT_TRUE(DeleteFileA(StoredPathOf(a).c_str()));
@@ -482,6 +529,8 @@ TEST_F(QuarantineWindow, AddTaskThatCannotCopyTheFileSaysSo) {
 TEST_F(QuarantineWindow, ClearLeavesTheFolderWithoutCopiesAndDeletesTheIndex) {
   const std::string a = Quarantined("a\\one.exe", Content("one", 30));
   const std::string b = Quarantined("b\\two.exe", Content("two", 30));
+  // A coded copy that no entry names any more, as an older version left them.
+  WriteBytes(QuarantineFolder() + "\\orphan.exe", Content("orphan", 30));
   TForm9& form = Create();
   form.Show();
   ui_.answers = {IDYES};
@@ -512,10 +561,30 @@ TEST_F(QuarantineWindow, AClearThatLeavesACopyBehindIsNotReportedAsDone) {
   CloseHandle(holder);
 
   ASSERT_EQ(ui_.messages.size(), 2u);
-  EXPECT_NE(ui_.messages[1].text, "Quarantine cleared!");
+  EXPECT_EQ(ui_.messages[1].text, "Some quarantine files could not be deleted: " + stored);
   EXPECT_EQ(ui_.messages[1].caption, "Error");
   EXPECT_EQ(ui_.messages[1].icon(), static_cast<UINT>(MB_ICONERROR));
   EXPECT_TRUE(Exists(stored));
+  form.xpButton6.Click();
+  EXPECT_EQ(Captions(), (std::vector<std::string>{a})) << "the copy that stayed stays listed";
+}
+
+TEST_F(QuarantineWindow, AClearOfAnIndexThatCannotBeReadChangesNothing) {
+  Quarantined("a\\kept.exe", Content("kept", 30));
+  const auto before = Snapshot(QuarantineFolder());
+  TForm9& form = Create();
+  form.Show();
+  HANDLE holder = CreateFileA(IndexFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  ui_.answers = {IDYES};
+  form.xpButton5.Click();
+  CloseHandle(holder);
+
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  EXPECT_EQ(ui_.messages[1].text, "The quarantine index cannot be read!");
+  EXPECT_EQ(ui_.messages[1].caption, "Error");
+  EXPECT_EQ(Snapshot(QuarantineFolder()), before);
+  EXPECT_TRUE(Exists(IndexFile()));
 }
 
 }  // namespace
