@@ -74,9 +74,57 @@ TEST(NvscanArguments, RefusedCommandLines) {
   }
 }
 
+// The quarantine commands scan nothing; --format still chooses how the list looks.
+TEST(NvscanArguments, QuarantineCommands) {
+  struct Case {
+    std::vector<std::string> words;
+    bool list;
+    int restore;
+    NvscanFormat format;
+  };
+  const Case accepted[] = {
+      {{"--list-quarantine"}, true, 0, NvscanFormat::Text},
+      {{"--format", "tsv", "--list-quarantine"}, true, 0, NvscanFormat::Tsv},
+      {{"--restore", "1"}, false, 1, NvscanFormat::Text},
+      {{"--restore", "0012"}, false, 12, NvscanFormat::Text},
+  };
+  for (const Case& c : accepted) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const Parsed parsed = Parse(c.words);
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.arguments.listQuarantine, c.list);
+    EXPECT_EQ(parsed.arguments.restoreEntry, c.restore);
+    EXPECT_EQ(parsed.arguments.format, c.format);
+  }
+
+  const std::string needsNumber = "--restore needs an entry number (1, 2, ... as --list-quarantine prints them)";
+  const struct {
+    std::vector<std::string> words;
+    std::string error;
+  } refused[] = {
+      {{"--restore"}, needsNumber},
+      {{"--restore", "0"}, needsNumber},
+      {{"--restore", "-1"}, needsNumber},
+      {{"--restore", "2x"}, needsNumber},
+      {{"--restore", "9999999999"}, needsNumber},
+      {{"--list-quarantine", "--restore", "1"}, "--list-quarantine and --restore are two commands: give one"},
+      {{"--list-quarantine", "--db", "x.dat"}, "--list-quarantine scans nothing, so it cannot go with --db"},
+      {{"--restore", "1", "--fix"}, "--restore scans nothing, so it cannot go with --fix"},
+      {{"--quarantine", "--restore", "3"}, "--restore scans nothing, so it cannot go with --quarantine"},
+      {{"--report-only", "--list-quarantine"}, "--list-quarantine scans nothing, so it cannot go with --report-only"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const Parsed parsed = Parse(c.words);
+    EXPECT_FALSE(parsed.ok);
+    EXPECT_EQ(parsed.error, c.error);
+  }
+}
+
 TEST(NvscanArguments, UsageNamesEveryOption) {
   const std::string usage = kNvscanUsage;
-  for (const char* option : {"--db", "--report-only", "--format", "--quarantine", "--fix"}) {
+  for (const char* option : {"--db", "--report-only", "--format", "--quarantine", "--fix", "--list-quarantine",
+                             "--restore"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

@@ -2,7 +2,29 @@
 
 namespace norvane {
 
-const char kNvscanUsage[] = "usage: nvscan [--db FILE] [--report-only] [--format text|tsv] [--quarantine] [--fix]";
+const char kNvscanUsage[] =
+    "usage: nvscan [--db FILE] [--report-only] [--format text|tsv] [--quarantine] [--fix]\n"
+    "       nvscan --list-quarantine [--format text|tsv]\n"
+    "       nvscan --restore N";
+
+namespace {
+
+// A whole positive decimal number that fits an int; 0 for anything else.
+int EntryNumber(const std::string& text) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stoi(text);
+}
+
+// The scan's options, named for the message that refuses one beside a quarantine command.
+const char* ScanOptionIn(const NvscanArguments& arguments) {
+  if (!arguments.database.empty()) return "--db";
+  if (arguments.reportOnly) return "--report-only";
+  if (arguments.quarantine) return "--quarantine";
+  if (arguments.fix) return "--fix";
+  return nullptr;
+}
+
+}  // namespace
 
 bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -13,6 +35,13 @@ bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std
       arguments.quarantine = true;
     } else if (option == "--fix") {
       arguments.fix = true;
+    } else if (option == "--list-quarantine") {
+      arguments.listQuarantine = true;
+    } else if (option == "--restore") {
+      if (i + 1 >= argc || (arguments.restoreEntry = EntryNumber(argv[++i])) == 0) {
+        error = "--restore needs an entry number (1, 2, ... as --list-quarantine prints them)";
+        return false;
+      }
     } else if (option == "--db" || option == "--format") {
       if (i + 1 >= argc) {
         error = option + " needs a value";
@@ -35,6 +64,17 @@ bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std
       }
     } else {
       error = "unknown argument \"" + option + "\"";
+      return false;
+    }
+  }
+  if (arguments.listQuarantine && arguments.restoreEntry > 0) {
+    error = "--list-quarantine and --restore are two commands: give one";
+    return false;
+  }
+  if (arguments.listQuarantine || arguments.restoreEntry > 0) {
+    if (const char* scanOption = ScanOptionIn(arguments)) {
+      error = std::string(arguments.listQuarantine ? "--list-quarantine" : "--restore") +
+              " scans nothing, so it cannot go with " + scanOption;
       return false;
     }
   }

@@ -1,4 +1,6 @@
 // nvscan [--db FILE] [--report-only] [--format text|tsv] [--quarantine] [--fix]
+// nvscan --list-quarantine [--format text|tsv]
+// nvscan --restore N
 #pragma once
 
 #include <string>
@@ -15,12 +17,16 @@ struct NvscanArguments {
   // them; each without a question. Neither goes with --report-only.
   bool quarantine = false;
   bool fix = false;
+  // Commands on the quarantine beside nvscan.exe, in place of a scan.
+  bool listQuarantine = false;
+  int restoreEntry = 0;  // 1-based, in the order of --list-quarantine; 0 for none
 };
 
 extern const char kNvscanUsage[];
 
-// False, with a message, for anything but the options above, and for
-// --report-only with --quarantine or --fix (a report changes nothing).
+// False, with a message, for anything but the options above, for
+// --report-only with --quarantine or --fix (a report changes nothing), and for
+// a quarantine command with anything but --format.
 bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std::string& error);
 
 }  // namespace norvane

@@ -12,6 +12,9 @@
 // Exit codes: 0 nothing found, 1 alerts recorded, 2 an error (bad arguments,
 // a database that is missing, unreadable or holds no record, or asked work
 // that was not done).
+//
+// --list-quarantine and --restore N work on that quarantine instead of
+// scanning (see nvscan_quarantine.h for their exit codes).
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -21,6 +24,7 @@
 #include "locations/folder_kind.h"
 #include "nvscan_arguments.h"
 #include "nvscan_output.h"
+#include "nvscan_quarantine.h"
 #include "nvscan_remedy.h"
 #include "platform/program_folder.h"
 #include "reports/inventory_builder.h"
@@ -42,6 +46,8 @@ int Run(int argc, char** argv) {
   NvscanArguments arguments;
   std::string error;
   if (!ParseNvscanArguments(argc, argv, arguments, error)) return Fail(error + "\n" + kNvscanUsage);
+  if (arguments.listQuarantine) return ListQuarantine(ProgramFolder(), arguments.format, stdout, stderr);
+  if (arguments.restoreEntry > 0) return RestoreQuarantineEntry(ProgramFolder(), arguments.restoreEntry, stdout, stderr);
 
   const std::string databasePath =
       arguments.database.empty() ? ProgramFolder() + "files.dat" : arguments.database;

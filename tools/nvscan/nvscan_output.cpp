@@ -2,9 +2,7 @@
 
 namespace norvane {
 
-namespace {
-
-std::string Field(const std::string& text) {
+std::string TsvField(const std::string& text) {
   std::string field = text;
   for (char& c : field) {
     if (c == '\t' || c == '\r' || c == '\n') c = ' ';
@@ -12,13 +10,11 @@ std::string Field(const std::string& text) {
   return field;
 }
 
-}  // namespace
-
 std::string AlertsAsTsv(const std::vector<TFileList>& alerts) {
   std::string out;
   for (const TFileList& alert : alerts) {
-    out += std::string(AlertKindText(alert)) + "\t" + Field(alert.VirusName) + "\t" + Field(alert.Path) + "\t" +
-           Field(alert.Md5) + "\t" + std::to_string(alert.DatabaseLine) + "\n";
+    out += std::string(AlertKindText(alert)) + "\t" + TsvField(alert.VirusName) + "\t" + TsvField(alert.Path) + "\t" +
+           TsvField(alert.Md5) + "\t" + std::to_string(alert.DatabaseLine) + "\n";
   }
   return out;
 }

@@ -23,6 +23,10 @@ class ConsoleScanSink : public ScanSink {
   ScanSummary summary;
 };
 
+// A field of a tab-separated line: tabs and line breaks become spaces, so
+// that every line keeps its fields.
+std::string TsvField(const std::string& text);
+
 // kind, VirusName, Path, MD5 text (empty for folders), database line; one
 // alert per line. Tabs and line breaks inside a field become spaces, so every
 // line keeps its five fields.
