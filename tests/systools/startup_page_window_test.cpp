@@ -69,7 +69,49 @@ TEST_F(StartupPageWindowTest, TheScanInventoryHasALineForEachListedValue) {
       FileInventory::Line(kInventoryRegRunKind, ToLowerAscii(agent), FileMd5Text(agent), FileSize(agent));
   const std::vector<std::string>& lines = shared.inventory.Lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+}
 
+// "Delete values" and the fix change the places the Runtime & Process Manager
+// lists: it reads them again at once, so none of its rows names a value that
+// is gone (a toggle of such a row used to write the value back).
+TEST_F(StartupPageWindowTest, TheProcessManagerFollowsDeleteValuesAndTheFix) {
+  const std::string run = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+  WriteFileText(folder.Folder() + "RegBase.rgk", "1\r\n1\r\n" + run + "\r\nuser\r\n");
+  const RegValueGuard deleted(HKEY_CURRENT_USER, run, "nvreload_deleted");
+  const RegValueGuard fixed(HKEY_CURRENT_USER, run, "nvreload_fixed");
+  ScratchFolder files("startup_reload");
+  const std::string threat = files.AddFile("nvreload.exe");
+  WriteRegString(HKEY_CURRENT_USER, run, "nvreload_deleted", "c:\\nvreload_deleted.exe");
+  WriteRegString(HKEY_CURRENT_USER, run, "nvreload_fixed", "\"" + threat + "\" /tray");
+  Open();
+  const auto listed = [this](const std::string& name) {
+    const ui::ListView& list = windows->frmMain.ListView1;
+    for (int row = 0; row < list.RowCount(); ++row)
+      if (list.RowCaption(row) == name) return true;
+    return false;
+  };
+  ASSERT_TRUE(listed("nvreload_deleted"));
+  ASSERT_TRUE(listed("nvreload_fixed"));
+
+  for (int row = 0; row < form().List3.RowCount(); ++row)
+    form().List3.SetChecked(row, form().List3.RowCaption(row) == "nvreload_deleted");
+  ui.answers = {IDYES, IDOK};
+  Click(form().Button14);   // "Delete values"
+  EXPECT_FALSE(listed("nvreload_deleted"));
+  EXPECT_TRUE(listed("nvreload_fixed"));
+
+  TFileList alert;
+  alert.Path = threat;
+  alert.VirusName = "Demo.Reload";
+  alert.Row = form().List1.Add("Infected with Demo.Reload", true);
+  ASSERT_TRUE(shared.scan.alerts.Record(alert));
+  form().Button2.SetEnabled(true);
+  ui.answers = {IDYES, IDOK};
+  Click(form().Button2);   // "Fix"
+  ASSERT_FALSE(ReadRegValue(HKEY_CURRENT_USER, run, "nvreload_fixed").has_value());
+  EXPECT_FALSE(listed("nvreload_fixed"));
+  EXPECT_EQ(windows->frmMain.Lists().startupRegistry.size(),
+            static_cast<std::size_t>(windows->frmMain.ListView1.RowCount()));
 }
 
 }  // namespace
