@@ -74,9 +74,14 @@ std::string ReadDbLine(DatabaseStream& stream) {
 }
 
 std::string ReadDbHeader(DatabaseStream& stream, const std::string& errorText) {
-  stream.position = 0;
   if (stream.bytes.empty()) return errorText;
-  return ReadDbLine(stream);
+  // The window shows the header at every show and resize, also while a scan
+  // reads records from this stream between handling messages: its place stays.
+  const std::size_t readersPosition = stream.position;
+  stream.position = 0;
+  std::string header = ReadDbLine(stream);
+  stream.position = readersPosition;
+  return header;
 }
 
 std::string ReadDbHeader(DatabaseStream& stream, const MessageTexts& texts) {

@@ -57,7 +57,8 @@ void LoadDataFile(DatabaseStream& stream, const std::string& path);
 // A line over 254 characters is outside the format: it is skipped whole.
 std::string ReadDbLine(DatabaseStream& stream);
 
-// The first line, or errorText when there is none.
+// The first line, or errorText when there is none. The stream's read position
+// stays where it was.
 std::string ReadDbHeader(DatabaseStream& stream, const std::string& errorText);
 std::string ReadDbHeader(DatabaseStream& stream, const MessageTexts& texts);
 

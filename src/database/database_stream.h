@@ -1,4 +1,5 @@
-// The in-memory plain text of a data file, with one shared read position.
+// The in-memory plain text of a data file, with the read position of the one
+// reader that walks its lines (the quick scan); the header is read without it.
 #pragma once
 
 #include <cstddef>

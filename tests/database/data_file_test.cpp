@@ -219,6 +219,18 @@ TEST(ReadDbHeader, FirstLineOrTheErrorText) {
   EXPECT_EQ(ReadDbHeader(stream, texts), "_end") << "a one-line database";
 }
 
+TEST(ReadDbHeader, LeavesTheReadersPlace) {
+  // The window shows the header while a scan reads the same stream.
+  MessageTexts texts;
+  texts.AssignDefaults();
+  DatabaseStream stream;
+  stream.Assign(Bytes(Db({"[A]:a.exe", "[B]:b.exe"})));
+  EXPECT_EQ(ReadDbLine(stream), kHeader);
+  EXPECT_EQ(ReadDbLine(stream), "[A]:a.exe");
+  EXPECT_EQ(ReadDbHeader(stream, texts), kHeader);
+  EXPECT_EQ(ReadDbLine(stream), "[B]:b.exe");
+}
+
 // ---- search and merge ---------------------------------------------------------
 
 TEST(FindInStream, CaseInsensitiveFromAStartPosition) {
