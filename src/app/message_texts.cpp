@@ -217,7 +217,8 @@ const char* const kDefaults[MessageTexts::kSlotCount] = {
     /* 200 */ " (protected system file, not touched)",
     /* 201 */ "Protected folder, not scanned: ",
     /* 202 */ "Record skipped, it names too many files. Database line: ",
-    /* 203 */ "", /* 204 */ "", /* 205 */ "", /* 206 */ "",
+    /* 203 */ " of ",
+    /* 204 */ "", /* 205 */ "", /* 206 */ "",
     // The fix and the quarantine.
     /* 207 */ "The quarantine folder or its index cannot be written!",
     /* 208 */ " alerts could not be added to quarantine and were unticked: ",

@@ -37,6 +37,8 @@ enum Slot {
   kQuestionTitle = 28,
   kScanAborted = 29,
   kScanFinished = 30,
+  kScanAbortedChecked = 199,  // "Scan aborted! Database records checked: "
+  kRecordsOf = 203,           // " of "
 };
 
 const char kLockPrefix[] = "Lock:";
@@ -92,10 +94,19 @@ bool QuickScan::DatabaseHasRecords(const SystemFolders& folders) {
   return probe.Next(first);
 }
 
+int QuickScan::CountRecords(const SystemFolders& folders) {
+  ThreatRecordReader counter(database_, folders, PlaceholderExpander());
+  ThreatRecord record;
+  int count = 0;
+  while (counter.Next(record)) ++count;
+  return count;
+}
+
 ScanSummary QuickScan::Run(const QuickScanOptions& options) {
   options_ = options;
   rowCount_ = 0;
   recordCount_ = 0;
+  totalRecords_ = 0;
   reportHeaderWritten_ = false;
   hitFacts_.clear();
   timeStale_ = true;
@@ -125,16 +136,25 @@ ScanSummary QuickScan::Run(const QuickScanOptions& options) {
   ThreatRecordReader reader(database_, folders,
                             [this](const std::string& text) { return machine_.ExpandPlaceholders(text); });
   ThreatRecord record;
+  bool readToEnd = false;
   for (;;) {
     sink_.PumpMessages();
     if (Aborted()) break;
     timeStale_ = true;
-    if (!reader.Next(record)) break;
-    ++recordCount_;
+    if (!reader.Next(record)) {
+      readToEnd = true;
+      break;
+    }
     HandleRecord(record);
+    // A record that Abort cut short was not checked to its end.
+    if (!Aborted()) ++recordCount_;
   }
   timeStale_ = true;
-  return Finish(state_.found ? ScanOutcome::ThreatsFound : ScanOutcome::Clean);
+  // Only a scan that checked every record may call the machine clean.
+  if (!readToEnd) totalRecords_ = CountRecords(folders);
+  const bool stoppedEarly = totalRecords_ > recordCount_;
+  if (state_.found) return Finish(ScanOutcome::ThreatsFound);
+  return Finish(stoppedEarly ? ScanOutcome::Aborted : ScanOutcome::Clean);
 }
 
 void QuickScan::HandleRecord(const ThreatRecord& threat) {
@@ -360,19 +380,31 @@ void QuickScan::WriteReportHeaderOnce() {
 ScanSummary QuickScan::Finish(ScanOutcome outcome) {
   ScanSummary summary;
   summary.outcome = outcome;
-  summary.aborted = state_.abortRequested;
+  summary.aborted = totalRecords_ > recordCount_;
   summary.foundCount = state_.foundCount;
   summary.rowCount = rowCount_;
   summary.recordCount = recordCount_;
+  summary.totalRecords = totalRecords_;
   summary.statusText = texts_[summary.aborted ? kScanAborted : kScanFinished];
+  if (summary.aborted) {
+    summary.abortedText = texts_[kScanAbortedChecked] + std::to_string(recordCount_) + texts_[kRecordsOf] +
+                          std::to_string(totalRecords_);
+  }
   if (options_.logMode) return summary;
 
   switch (outcome) {
     case ScanOutcome::ThreatsFound:
+      if (summary.aborted) Log(": " + summary.abortedText);
       Log(": " + std::to_string(rowCount_) + texts_[kDangerousFilesFound]);
       sink_.LogLine(texts_[kClickFix]);
       summary.boxTitle = texts_[kAlertTitle];
       summary.boxText = texts_[kYouHave] + std::to_string(state_.foundCount) + kFoundBoxTail;
+      if (summary.aborted) summary.boxText += "\r" + summary.abortedText;
+      break;
+    case ScanOutcome::Aborted:
+      Log(": " + summary.abortedText);
+      summary.boxTitle = texts_[kInformationTitle];
+      summary.boxText = summary.abortedText;
       break;
     case ScanOutcome::Clean:
       Log(texts_[kComputerIsClean]);

@@ -44,6 +44,7 @@ class QuickScan {
   class Patterns;
 
   bool DatabaseHasRecords(const SystemFolders& folders);
+  int CountRecords(const SystemFolders& folders);
   void HandleRecord(const ThreatRecord& record);
   void HandleFolderRecord(const ThreatRecord& record);
   void TestPathWithPatterns(const std::string& path, const std::string& virusName, const std::string& display,
@@ -70,7 +71,8 @@ class QuickScan {
 
   QuickScanOptions options_;
   int rowCount_ = 0;
-  int recordCount_ = 0;
+  int recordCount_ = 0;   // records checked to their end
+  int totalRecords_ = 0;  // counted only when the scan stopped before the database's end
   bool reportHeaderWritten_ = false;
   std::unordered_map<std::string, std::pair<std::string, std::int32_t>> hitFacts_;
   // The time of a record is taken when the first line of that record needs it:

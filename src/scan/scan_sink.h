@@ -8,17 +8,19 @@
 namespace norvane {
 
 enum class ScanOutcome {
-  Clean,                // the database was read and nothing was found
+  Clean,                // every record was checked and nothing was found
   ThreatsFound,         // at least one record gave a hit
   DatabaseUnavailable,  // the database did not load or holds no record: nothing was scanned
+  Aborted,              // stopped before every record was checked, nothing found so far
 };
 
 struct ScanSummary {
   ScanOutcome outcome = ScanOutcome::Clean;
-  bool aborted = false;
-  int foundCount = 0;   // files and folders counted as found, files inside infected folders included
-  int rowCount = 0;     // results rows added: one per primary alert
-  int recordCount = 0;  // database records handled
+  bool aborted = false;  // stopped before every record was checked
+  int foundCount = 0;    // files and folders counted as found, files inside infected folders included
+  int rowCount = 0;      // results rows added: one per primary alert
+  int recordCount = 0;   // database records checked to their end
+  int totalRecords = 0;  // records in the database; counted only when the scan was aborted
   // The end-of-scan message box.
   std::string boxTitle;
   std::string boxText;
@@ -29,6 +31,9 @@ struct ScanSummary {
   std::string uploadQuestion;
   // "Scan process finished." or "Scan process aborted." for the status bar.
   std::string statusText;
+  // When aborted: how far the scan got ("Scan aborted! Database records
+  // checked: N of M"), for the log, the box and the results list.
+  std::string abortedText;
 };
 
 class ScanSink {

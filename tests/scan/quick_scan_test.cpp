@@ -402,6 +402,39 @@ TEST_F(QuickScanTest, AbortKeepsTheFindingsSoFar) {
   EXPECT_EQ(sink_.rows, (std::vector<std::string>{"Infected with A"}));
   EXPECT_EQ(sink_.ended.statusText, "Scan process aborted.");
   EXPECT_EQ(sink_.ended.outcome, ScanOutcome::ThreatsFound);
+  // The findings are reported, and so is how far the scan got.
+  EXPECT_EQ(sink_.ended.boxText,
+            "You have 1 dangerous files on your computer, Click on \"Fix\" button to Fix Selected Issues.\r"
+            "Scan aborted! Database records checked: 1 of 2");
+  EXPECT_EQ(sink_.log, (std::vector<std::string>{"12:00:00: Scanning, please wait...",
+                                                 "12:00:00: Infected file (A) " + Here() + "first.exe",
+                                                 "12:00:00: Scan aborted! Database records checked: 1 of 2",
+                                                 "12:00:00: 1 Dangerous files have been found on your computer.",
+                                                 "Click on \"Fix\" button to fix selected tasks."}));
+}
+
+TEST_F(QuickScanTest, AbortedScanWithoutFindingsNeverSaysClean) {
+  state_.sendLogOffer = true;
+  DatabaseStream database = DatabaseOf({"[Start]", "[A]:%%WinTemp%%\\nvq\\none1.exe",
+                                        "[B]:%%WinTemp%%\\nvq\\none2.exe", "[C]:%%WinTemp%%\\nvq\\none3.exe"});
+  // Abort once the first record has been checked.
+  sink_.onPump = [this] {
+    if (!sink_.statuses.empty() && sink_.statuses.back() == "Checking A") state_.abortRequested = true;
+  };
+  const ScanSummary summary = Scan(database);
+
+  EXPECT_EQ(summary.outcome, ScanOutcome::Aborted);
+  EXPECT_TRUE(summary.aborted);
+  EXPECT_EQ(summary.recordCount, 1);
+  EXPECT_EQ(summary.totalRecords, 3);
+  EXPECT_EQ(sink_.ended.outcome, ScanOutcome::Aborted);
+  EXPECT_EQ(sink_.ended.boxTitle, "Information");
+  EXPECT_EQ(sink_.ended.boxText, "Scan aborted! Database records checked: 1 of 3");
+  EXPECT_FALSE(sink_.ended.askLogUpload) << "the log is offered after a clean scan only";
+  EXPECT_EQ(sink_.ended.statusText, "Scan process aborted.");
+  EXPECT_EQ(sink_.log, (std::vector<std::string>{"12:00:00: Scanning, please wait...",
+                                                 "12:00:00: Scan aborted! Database records checked: 1 of 3"}));
+  EXPECT_TRUE(sink_.rows.empty());
 }
 
 TEST_F(QuickScanTest, MissingFolderRecordStillTestsItsPathAsAFile) {
