@@ -11,6 +11,7 @@
 
 #include "app/message_texts.h"
 #include "database/data_file.h"
+#include "every_kind_machine.h"
 #include "planted_machine.h"
 #include "reports/file_inventory.h"
 #include "reports/inventory_builder.h"
@@ -89,63 +90,31 @@ class QuickScanTest : public ::testing::Test {
 class EveryKindTest : public QuickScanTest {
  protected:
   void SetUp() override {
-    const std::string plain = planted_.Plant("plain.exe");
-    const std::string noLookup = planted_.Plant("nolookup.dll");
-    planted_.Plant("infected\\a.txt", "first file in the folder");
-    planted_.Plant("infected\\sub\\c.txt", "a file in a subfolder");
-    planted_.Plant("infected\\.hidden\\d.txt", "a dot folder is left out");
-    const std::string wild = planted_.Plant("wild\\dropa.exe");
-    planted_.Plant("wild\\other.exe");
-    const std::string range = planted_.Plant("rngb.exe");
-    const std::string digits = planted_.Plant("svc20481.exe");
-    planted_.Plant("svcq.exe");
-    helpPid_ = planted_.StartProgram("run\\nvqhelp.exe");
-    twinPid_ = planted_.StartProgram("twin\\nvqsvchosta.exe");
-    const std::string imitated = planted_.Plant("twin\\nvqsvchost.exe");
-    md5Pid_ = planted_.StartProgram("md5\\nvqmd5.exe");
-    runnerPid_ = planted_.StartProgram("elsewhere\\nvqrunner.exe");
-    const std::string marker = planted_.PlantAt(WindowsFolder() + "\\Temp\\nvq_marker.exe");
-    const std::string system = planted_.PlantAt(SystemFolder() + "\\nvq_sys.dll");
-    const std::string md5Program = Here() + "md5\\nvqmd5.exe";
-
-    lines_ = {
-        "[Start]",                                                // 2
-        "[Trojan.Plain]:%%WinTemp%%\\nvq\\plain.exe",             // 3
-        "/0/[Trojan.NoLookup]:%%wt%%\\nvq\\nolookup.dll",         // 4
-        "[Trojan.Absent]:%%WinTemp%%\\nvq\\absent.exe",           // 5
-        "[Trojan.Again]:%%WinTemp%%\\nvq\\PLAIN.EXE",             // 6
-        "[Worm.Folder]:%%WinTemp%%\\nvq\\infected\\\\",           // 7
-        "[Spy.Wild]:%%WinTemp%%\\nvq\\wild\\drop<>.exe",          // 8
-        "[Trojan.Range]:%%WinTemp%%\\nvq\\rng??a?d?.exe",         // 9
-        "[Trojan.Digits]:%%WinTemp%%\\nvq\\svc&0123456789!.exe",  // 10
-        "[Trojan.Frag]:%%WinTemp%%\\nvq\\run\\nvq?lp?.exe",       // 11
-        "[Trojan.Twin]:%%WinTemp%%\\nvq\\randomA",                // 12
-        "/" + FileMd5Text(md5Program) + "/[Spy.Md5]::",           // 13
-        "[Win32Root]\\Temp",                                      // 14
-        "[Trojan.Runner]:nvqrunner.exe",                          // 15
-        "[Worm.Marker]:nvq_marker.exe",                           // 16
-        "[System32Root]",                                         // 17
-        ":nvq_sys.dll",                                           // 18
-    };
+    const EveryKindMachine& m = every_;
+    lines_ = m.lines;
+    helpPid_ = m.helpPid;
+    twinPid_ = m.twinPid;
+    md5Pid_ = m.md5Pid;
+    runnerPid_ = m.runnerPid;
 
     const auto file = [](const std::string& name, const std::string& path, int line) {
       return ExpectedAlert{"file", name, path, FileMd5Text(path), line};
     };
-    expected_ = {file("Trojan.Plain", plain, 3), file("Trojan.NoLookup", noLookup, 4)};
+    expected_ = {file("Trojan.Plain", m.plain, 3), file("Trojan.NoLookup", m.noLookup, 4)};
     expected_.push_back({"folder", "Worm.Folder", Here() + "infected", "", 7});
     ExpectWalk(Here() + "infected\\");
-    expected_.push_back(file("Lock:Sys32.dropa", wild, 8));
-    expected_.push_back(file("Sys32.rngb", range, 9));
-    expected_.push_back(file("Lock:Sys32.svc20481", digits, 10));
+    expected_.push_back(file("Lock:Sys32.dropa", m.wild, 8));
+    expected_.push_back(file("Sys32.rngb", m.range, 9));
+    expected_.push_back(file("Lock:Sys32.svc20481", m.digits, 10));
     // Found through the inventory: path normalisation gives lower case.
     expected_.push_back(file("Lock:Sys32.nvqhelp", ToLowerAscii(Here() + "run\\nvqhelp.exe"), 11));
     expected_.push_back(file("Lock:Sys32.nvqsvchosta", ToLowerAscii(Here() + "twin\\nvqsvchosta.exe"), 12));
-    expected_.push_back(file("Lock:Sys32.nvqsvchost", ToLowerAscii(imitated), 12));
-    expected_.push_back(file("Spy.Md5", ToLowerAscii(md5Program), 13));
+    expected_.push_back(file("Lock:Sys32.nvqsvchost", ToLowerAscii(m.imitated), 12));
+    expected_.push_back(file("Spy.Md5", ToLowerAscii(m.md5Program), 13));
     // Found running elsewhere: the path as the process snapshot reports it.
     expected_.push_back(file("Trojan.Runner", PlantedMachine::SnapshotPath(runnerPid_), 15));
-    expected_.push_back(file("Worm.Marker", marker, 16));
-    expected_.push_back(file("Sys32.nvq_sys", system, 18));
+    expected_.push_back(file("Worm.Marker", m.marker, 16));
+    expected_.push_back(file("Sys32.nvq_sys", m.system, 18));
 
     int row = 0;
     for (ExpectedAlert& alert : expected_) {
@@ -187,6 +156,7 @@ class EveryKindTest : public QuickScanTest {
     return rows;
   }
 
+  EveryKindMachine every_{planted_};
   std::vector<std::string> lines_;
   std::vector<ExpectedAlert> expected_;
   DWORD helpPid_ = 0, twinPid_ = 0, md5Pid_ = 0, runnerPid_ = 0;
