@@ -19,11 +19,18 @@ enum Slot {
   kCloseBrowsers = 135,
 };
 
+// Often enough for Abort and repainting to feel immediate.
+constexpr std::chrono::milliseconds kWindowUpdateInterval{50};
+
 }  // namespace
 
 MainWindowScan::MainWindowScan(TForm1& form, SharedObjects& shared)
-    : form_(form), shared_(shared), machine_(shared.folderOverrides) {
-  machine_.SetMessagePump([] { ui::ProcessMessages(); });
+    : form_(form),
+      shared_(shared),
+      machine_(shared.folderOverrides),
+      statusClock_(kWindowUpdateInterval),
+      pumpClock_(kWindowUpdateInterval) {
+  machine_.SetMessagePump([this] { PumpMessages(); });
   // The inventory is ordered as the system compares texts.
   shared_.inventory = FileInventory(CompareAsSystemIgnoringCase);
 }
@@ -46,20 +53,26 @@ ScanSummary MainWindowScan::Scan() {
     if (refreshServices) refreshServices();
     BuildInventory();
   };
-  return QuickScan(shared_.database, shared_.inventory, shared_.scan, shared_.texts, machine_, *this).Run(options);
+  lastSummary_ =
+      QuickScan(shared_.database, shared_.inventory, shared_.scan, shared_.texts, machine_, *this).Run(options);
+  return lastSummary_;
 }
 
 void MainWindowScan::BuildInventory() {
   ProcessInventorySource processes(machine_.Processes());
   InventoryProgress progress;
-  progress.pump = [] { ui::ProcessMessages(); };
-  progress.showPath = [this](const std::string& path) { form_.ShowStatus(path); };
+  progress.pump = [this] { PumpMessages(); };
+  progress.showPath = [this](const std::string& path) { StatusText(path); };
   std::vector<InventorySource*> sources = {&processes};
   sources.insert(sources.end(), laterInventorySources.begin(), laterInventorySources.end());
   BuildFileInventory(shared_.inventory, sources, progress);
 }
 
 void MainWindowScan::BeginScan() {
+  // The first status text and the first turn of the pump come at once.
+  statusClock_.Restart();
+  pumpClock_.Restart();
+  statusPending_ = false;
   form_.Memo2.Clear();
   shared_.scanLog.clear();
   form_.List1.Clear();
@@ -77,13 +90,28 @@ void MainWindowScan::LogLine(const std::string& line) {
   shared_.scanLog.push_back(line);
 }
 
-void MainWindowScan::StatusText(const std::string& text) { form_.ShowStatus(text); }
+void MainWindowScan::StatusText(const std::string& text) {
+  pendingStatus_ = text;
+  statusPending_ = true;
+  if (statusClock_.Due()) ShowPendingStatus();
+}
+
+void MainWindowScan::ShowPendingStatus() {
+  if (!statusPending_) return;
+  statusPending_ = false;
+  form_.ShowStatus(pendingStatus_);
+}
 
 int MainWindowScan::AddRow(const std::string& text) { return form_.List1.Add(text, true) - 1; }
 
-void MainWindowScan::PumpMessages() { ui::ProcessMessages(); }
+void MainWindowScan::PumpMessages() {
+  if (!pumpClock_.Due()) return;
+  ShowPendingStatus();
+  ui::ProcessMessages();
+}
 
 void MainWindowScan::EndOfScan(const ScanSummary& summary) {
+  ShowPendingStatus();
   switch (summary.outcome) {
     case ScanOutcome::ThreatsFound:
       form_.Button2.SetEnabled(true);
@@ -99,6 +127,14 @@ void MainWindowScan::EndOfScan(const ScanSummary& summary) {
           Ask(summary.uploadQuestion, summary.uploadTitle, MB_YESNO | MB_ICONQUESTION) == IDYES && uploadLog) {
         uploadLog();
       }
+      form_.Button2.SetEnabled(false);
+      form_.SetEnabled(true);
+      break;
+    case ScanOutcome::Aborted:
+      // Not every record was checked, so never "clean": the row says how far it got.
+      form_.List1.Add(summary.abortedText, false);
+      form_.SetEnabled(false);
+      Ask(summary.boxText, summary.boxTitle, MB_OK | MB_ICONINFORMATION);
       form_.Button2.SetEnabled(false);
       form_.SetEnabled(true);
       break;

@@ -1,6 +1,8 @@
 // The quick scan as the main window runs it: the question first, then the scan
 // engine reports into the results list (List1), the scan log memo (Memo2) and
-// status panel 0, and the end of the scan shows its message boxes.
+// status panel 0, and the end of the scan shows its message boxes. Status
+// texts and pending messages are handled on a clock, a few times a second,
+// never per record.
 #pragma once
 
 #include <functional>
@@ -11,6 +13,7 @@
 #include "reports/inventory_builder.h"
 #include "scan/live_scan_machine.h"
 #include "scan/scan_sink.h"
+#include "ui/interval_clock.h"
 
 namespace norvane {
 
@@ -32,6 +35,8 @@ class MainWindowScan : public ScanSink {
   void Run();
   // The scan itself, without the question.
   ScanSummary Scan();
+  // How the last scan ended (records checked, counts, whether it was aborted).
+  const ScanSummary& LastSummary() const { return lastSummary_; }
 
   void BeginScan() override;
   void LogLine(const std::string& line) override;
@@ -43,10 +48,18 @@ class MainWindowScan : public ScanSink {
  private:
   int Ask(const std::string& text, const std::string& title, unsigned style);
   void BuildInventory();
+  void ShowPendingStatus();
 
   TForm1& form_;
   SharedObjects& shared_;
   LiveScanMachine machine_;
+  ScanSummary lastSummary_;
+  // The latest status text waits for its turn on the status clock; the last
+  // one is shown when the scan ends.
+  std::string pendingStatus_;
+  bool statusPending_ = false;
+  ui::IntervalClock statusClock_;
+  ui::IntervalClock pumpClock_;
 };
 
 }  // namespace norvane

@@ -31,6 +31,7 @@ class ProgramActions : public MainWindowActions {
 
   TaskPage& Tasks() { return tasks_; }
   StartupPage& Startup() { return startup_; }
+  MainWindowScan& Scanner() { return scan_; }
   // The fix without its question, for the full scan and the quarantine.
   MainWindowFix& Fixer() { return fix_; }
 

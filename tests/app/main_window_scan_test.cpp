@@ -5,8 +5,12 @@
 #include <regex>
 
 #include "database/data_file.h"
+#include "every_kind_machine.h"
 #include "planted_machine.h"
+#include "reports/inventory_builder.h"
 #include "scan/file_tests.h"
+#include "scan/quick_scan.h"
+#include "scan_test_support.h"
 #include "window_fixture.h"
 
 namespace norvane::testing {
@@ -27,6 +31,36 @@ void WriteDatabase(const std::string& path, const std::vector<std::string>& line
   const std::vector<std::uint8_t> image = EncodePlainDataFile(std::vector<std::uint8_t>(text.begin(), text.end()));
   WriteWholeFile(path, std::string(image.begin(), image.end()));
 }
+
+// Resizes the main window each time the scan writes a line into its log memo,
+// in the middle of the scan, as a user restoring the window would. The resize is
+// sent at once rather than posted, so it lands mid-scan however often the scan
+// handles its messages.
+class ResizeOnEachLogLine {
+ public:
+  ResizeOnEachLogLine(HWND form, HWND memo) {
+    form_ = form;
+    memo_ = memo;
+    resizes_ = 0;
+    hook_ = SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
+  }
+  ~ResizeOnEachLogLine() { UnhookWindowsHookEx(hook_); }
+  int Resizes() const { return resizes_; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == memo_ && sent->message == EM_REPLACESEL) {
+      ++resizes_;
+      SendMessageA(form_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(605, 300));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline HWND form_ = nullptr;
+  static inline HWND memo_ = nullptr;
+  static inline int resizes_ = 0;
+  HHOOK hook_ = nullptr;
+};
 
 class MainWindowScanTest : public ProgramWindowsTest {
  protected:
@@ -175,11 +209,93 @@ TEST_F(MainWindowScanTest, AbortButtonStopsTheScan) {
   Click(form().Button1);
   EXPECT_TRUE(shared.scan.abortRequested);
   EXPECT_TRUE(shared.scan.alerts.Empty());
+  // Nothing was checked, so nothing is called clean: the box, the one row and the
+  // log say how far the scan got.
+  const std::string aborted = "Scan aborted! Database records checked: 0 of 400";
   ASSERT_EQ(ui.messages.size(), 2u);
-  EXPECT_EQ(ui.messages[1].caption, "Information");  // the end-of-scan box as usual
+  EXPECT_EQ(ui.messages[1].caption, "Information");
+  EXPECT_EQ(ui.messages[1].text, aborted);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{aborted}));
+  EXPECT_FALSE(form().List1.Checked(0));
+  EXPECT_EQ(WithoutTimes(form().Memo2.Lines()),
+            (std::vector<std::string>{"T: Scanning, please wait...", "T: " + aborted}));
   EXPECT_EQ(form().sb1.PanelText(0), "Scan process aborted.");
   EXPECT_TRUE(form().Button1.Enabled());
+  EXPECT_FALSE(form().Button2.Enabled());
   EXPECT_FALSE(form().Button3.Enabled());
+}
+
+TEST_F(MainWindowScanTest, ResizingDuringTheScanNeitherRestartsItNorShiftsLineNumbers) {
+  const int kRecords = 1500;
+  std::vector<std::string> database = {"[Start]"};  // line 2; the header is line 1
+  std::vector<int> hitLines;
+  for (int i = 0; i < kRecords; ++i) {
+    const std::string name = "rs" + std::to_string(i) + ".exe";
+    if (i % 500 == 250) {
+      planted.Plant(name);
+      hitLines.push_back(3 + i);
+    }
+    database.push_back("[Demo.Resize]:%%WinTemp%%\\nvwin\\" + name);
+  }
+  Open(&database);
+  ResizeOnEachLogLine resizer(form().hwnd(), form().Memo2.hwnd());
+  ui.answers = {IDYES, IDOK};
+  Click(form().Button1);
+
+  ASSERT_GE(resizer.Resizes(), 3);  // each hit's line, before the scan went on
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].caption, "Alert");
+  std::vector<int> alertLines;
+  for (const TFileList& alert : shared.scan.alerts.Items()) alertLines.push_back(alert.DatabaseLine);
+  EXPECT_EQ(alertLines, hitLines);
+  EXPECT_EQ(windows->actions.Scanner().LastSummary().recordCount, kRecords) << "every record read once";
+}
+
+// Each alert as one line of every field, for comparing two scans.
+std::vector<std::string> AlertFields(const AlertList& alerts) {
+  std::vector<std::string> out;
+  for (const TFileList& a : alerts.Items()) {
+    out.push_back(std::string(AlertKindText(a)) + "|" + a.VirusName + "|" + a.Path + "|" + a.Md5 + "|" +
+                  std::to_string(a.DatabaseLine) + "|" + std::to_string(a.Row));
+  }
+  return out;
+}
+
+// The machine state with a record of every kind, through the window: the rows,
+// log, alerts and end box are those the engine reports to a recording sink.
+TEST_F(MainWindowScanTest, EveryKindOfRecordGivesTheEnginesRowsAndLog) {
+  PlantedMachine nvq("nvq");
+  const EveryKindMachine every(nvq);
+
+  // The engine alone first, ending nothing, so the window meets the same state.
+  FolderOverrides overrides;
+  FixedClockMachine machine(overrides);
+  FileInventory inventory(CompareAsSystemIgnoringCase);
+  ScanState state;
+  MessageTexts texts;
+  texts.AssignDefaults();
+  RecordingSink sink;
+  QuickScanOptions options;
+  options.reportOnly = true;
+  options.prepare = [&] {
+    ProcessInventorySource processes(machine.Processes());
+    BuildFileInventory(inventory, {&processes});
+  };
+  DatabaseStream database = DatabaseOf(every.lines);
+  QuickScan(database, inventory, state, texts, machine, sink).Run(options);
+  ASSERT_EQ(sink.rows.size(), 13u);
+
+  Open(&every.lines);
+  ui.answers = {IDYES, IDOK};
+  Click(form().Button1);
+
+  EXPECT_EQ(Rows(), sink.rows);
+  EXPECT_EQ(WithoutTimes(form().Memo2.Lines()), WithoutTimes(sink.log));
+  EXPECT_EQ(AlertFields(shared.scan.alerts), AlertFields(state.alerts));
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].caption, sink.ended.boxTitle);
+  EXPECT_EQ(ui.messages[1].text, sink.ended.boxText);
+  for (DWORD pid : every.RunningThreats()) EXPECT_TRUE(nvq.HasEnded(pid)) << pid;
 }
 
 }  // namespace
