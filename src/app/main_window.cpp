@@ -287,6 +287,12 @@ void TForm1::FormShow() {
 
 void TForm1::FormResize() { RefreshWelcome(); }
 
+void TForm1::FormClose() {
+  // The program ends: a scan, fix or quarantine copy still running stops at
+  // its next step instead of going on behind a hidden window.
+  shared_.scan.abortRequested = true;
+}
+
 void TForm1::FormActivate() {
   // The page control takes the focus when the window is first activated.
   if (entered_) return;
@@ -362,7 +368,9 @@ void TForm1::xpButton11Click() { actions_->RestartSelectedService(); }
 void TForm1::xpButton9Click() { actions_->StopSelectedService(); }
 void TForm1::xpButton10Click() { actions_->StartSelectedService(); }
 
-void TForm1::Timer1Timer() { fixSeconds += 0.01; }
+void TForm1::Timer1Timer() {
+  if (fixClock) fixSeconds = fixClock->Seconds();
+}
 
 void TForm1::Timer3Timer() {
   Timer3.SetEnabled(false);   // one check per showing

@@ -9,6 +9,7 @@
 
 #include "app/main_window_actions.h"
 #include "app/shared_objects.h"
+#include "remedy/retry_clock.h"
 #include "ui/font.h"
 #include "ui/form.h"
 #include "ui/list_box.h"
@@ -80,8 +81,10 @@ class TForm1 : public ui::Form {
   void ShowQuarantineManager();
   void ShowProcessManager();
 
-  // Seconds counted by Timer1 while a fix runs.
+  // The seconds a fix has spent on its current file, as Timer1 last showed
+  // them from the fix's own clock (set while one file is cleaned).
   double fixSeconds = 0;
+  const RetryClock* fixClock = nullptr;
 
  private:
   // Before the controls: it must outlive the buttons that use it.
@@ -131,6 +134,7 @@ class TForm1 : public ui::Form {
   void FormShow() override;
   void FormResize() override;
   void FormActivate() override;
+  void FormClose() override;
 
  private:
   void CreateWelcomePage(ui::Panel& page);

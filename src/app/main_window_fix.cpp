@@ -88,13 +88,16 @@ bool MainWindowFix::AskYesNo(const std::string& text, const std::string& title) 
 
 void MainWindowFix::PumpMessages() { ui::ProcessMessages(); }
 
-void MainWindowFix::StartElapsed() {
+void MainWindowFix::StartElapsed(const RetryClock& clock) {
   form_.fixSeconds = 0;
+  form_.fixClock = &clock;
   form_.Timer1.SetEnabled(true);
 }
 
-void MainWindowFix::StopElapsed() { form_.Timer1.SetEnabled(false); }
-
-double MainWindowFix::ElapsedSeconds() { return form_.fixSeconds; }
+void MainWindowFix::StopElapsed(double seconds) {
+  form_.Timer1.SetEnabled(false);
+  form_.fixClock = nullptr;
+  form_.fixSeconds = seconds;
+}
 
 }  // namespace norvane

@@ -1,6 +1,6 @@
 // The fix as the main window runs it: the question first, then the fix engine
 // reports into the results rows (List1), the scan log memo (Memo2), status
-// panel 0 and message boxes, with Timer1 counting the seconds of retries.
+// panel 0 and message boxes, with Timer1 showing the seconds of retries.
 #pragma once
 
 #include <functional>
@@ -42,9 +42,8 @@ class MainWindowFix : public RemedySink {
   void ShowError(const std::string& text, const std::string& title) override;
   bool AskYesNo(const std::string& text, const std::string& title) override;
   void PumpMessages() override;
-  void StartElapsed() override;
-  void StopElapsed() override;
-  double ElapsedSeconds() override;
+  void StartElapsed(const RetryClock& clock) override;
+  void StopElapsed(double seconds) override;
 
  private:
   // A box with the main window disabled while it is up.

@@ -75,18 +75,18 @@ FixSummary FixAlerts::Run() {
   state_.abortRequested = false;
   sink_.BeginWork();
 
-  summary_.aborted = FixFiles() == Step::Aborted || FixFolders() == Step::Aborted;
+  // The fix works on the alerts as they were when it started: its message
+  // pumps run window code, and whatever refills the program-wide list
+  // meanwhile must neither pull it from under these loops nor add to them.
+  const std::vector<TFileList> alerts = state_.alerts.Items();
+  summary_.aborted = FixFiles(alerts) == Step::Aborted || FixFolders(alerts) == Step::Aborted;
   Finish();
   return summary_;
 }
 
-FixAlerts::Step FixAlerts::FixFiles() {
-  // By index: the sink's message pump may run window code, but nothing adds
-  // alerts while a fix runs.
-  const std::vector<TFileList>& alerts = state_.alerts.Items();
-  for (std::size_t i = 0; i < alerts.size(); ++i) {
+FixAlerts::Step FixAlerts::FixFiles(const std::vector<TFileList>& alerts) {
+  for (const TFileList& alert : alerts) {
     if (state_.abortRequested) return Step::Aborted;
-    const TFileList alert = alerts[i];
     if (alert.IsFolder || alert.IsSubfolder) continue;
     const bool primaryRow = IsPrimary(alert) && alert.Row != -1;
     // Alerts without a row of their own (files inside an infected folder,
@@ -96,13 +96,14 @@ FixAlerts::Step FixAlerts::FixFiles() {
     sink_.StatusText(texts_[kCleaningStatus] + alert.VirusName);
     Log(texts_[kCleaningLog] + alert.VirusName);
     if (primaryRow) sink_.SetRowText(alert.Row, texts_[kCleaningRow]);
-    sink_.StartElapsed();
+    retryClock_.Start();
+    sink_.StartElapsed(retryClock_);
     sink_.PumpMessages();
 
     // A file that is already gone counts as cleaned. "Lock:" alerts take the
     // same deletion as any other.
     if (FilePresent(alert.Path) && DeleteWithRetries(alert.Path) == Step::Aborted) {
-      sink_.StopElapsed();
+      StopRetryClock();
       return Step::Aborted;
     }
 
@@ -132,22 +133,26 @@ FixAlerts::Step FixAlerts::DeleteWithRetries(const std::string& path) {
   do {
     attempt();
     if (state_.abortRequested) return Step::Aborted;
-  } while (StillListed(path) && sink_.ElapsedSeconds() <= kFixRetrySeconds);
+  } while (StillListed(path) && retryClock_.Seconds() <= kFixRetrySeconds);
   return Step::Done;
 }
 
+double FixAlerts::StopRetryClock() {
+  const double seconds = retryClock_.Seconds();
+  sink_.StopElapsed(seconds);
+  return seconds;
+}
+
 void FixAlerts::FileCleaned(const TFileList& alert, bool primaryRow, int summaryLine) {
-  sink_.StopElapsed();
+  const double seconds = StopRetryClock();
   ++summary_.cleanedCount;
-  if (primaryRow) {
-    sink_.SetRowText(alert.Row, CleanedRowText(texts_[kCleanedRow], sink_.ElapsedSeconds(), DecimalSeparator()));
-  }
+  if (primaryRow) sink_.SetRowText(alert.Row, CleanedRowText(texts_[kCleanedRow], seconds, DecimalSeparator()));
   Log(texts_[kFileCleaned] + alert.Path);
   if (summaryLine >= 0) state_.summary.MutableLines()[summaryLine] += SummaryStatusWord(true, false);
 }
 
 void FixAlerts::FileFailed(const TFileList& alert, bool primaryRow, int summaryLine) {
-  sink_.StopElapsed();
+  StopRetryClock();
   summary_.failedFiles.push_back(alert.Path);
   if (primaryRow) sink_.SetRowText(alert.Row, kFileFailedRowPrefix + alert.Path);
   Log(texts_[kCannotCleanLog]);
@@ -157,8 +162,7 @@ void FixAlerts::FileFailed(const TFileList& alert, bool primaryRow, int summaryL
   sink_.ShowError(texts_[kCannotCleanBox] + alert.Path + ".", texts_[kErrorTitle]);
 }
 
-FixAlerts::Step FixAlerts::FixFolders() {
-  const std::vector<TFileList>& alerts = state_.alerts.Items();
+FixAlerts::Step FixAlerts::FixFolders(const std::vector<TFileList>& alerts) {
   // Subfolders follow their parents in the list, so the last goes first.
   for (std::size_t i = alerts.size(); i-- > 0;) {
     sink_.PumpMessages();

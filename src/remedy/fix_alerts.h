@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "remedy/retry_clock.h"
+
 namespace norvane {
 
 class MessageTexts;
@@ -47,10 +49,12 @@ class FixAlerts {
  private:
   enum class Step { Done, Aborted };
 
-  Step FixFiles();
-  Step FixFolders();
+  Step FixFiles(const std::vector<TFileList>& alerts);
+  Step FixFolders(const std::vector<TFileList>& alerts);
   // Deletes with retries; Aborted when the abort request came meanwhile.
   Step DeleteWithRetries(const std::string& path);
+  // Stops the retry clock, tells the sink and answers the seconds it counted.
+  double StopRetryClock();
   void FileCleaned(const TFileList& alert, bool primaryRow, int summaryLine);
   void FileFailed(const TFileList& alert, bool primaryRow, int summaryLine);
   void Finish();
@@ -62,6 +66,7 @@ class FixAlerts {
   // Every line of one fix carries the time it started.
   std::string startTime_;
   FixSummary summary_;
+  RetryClock retryClock_;
 };
 
 // Seconds a file is retried before it counts as not cleaned.

@@ -54,7 +54,10 @@ QuarantineAlertsSummary QuarantineAlerts::Run() {
   state_.abortRequested = false;
   sink_.BeginWork();
 
-  for (const TFileList& alert : state_.alerts.Items()) {
+  // A copy: the pump runs window code, and whatever refills the program-wide
+  // list meanwhile must neither pull it from under this loop nor add to it.
+  const std::vector<TFileList> alerts = state_.alerts.Items();
+  for (const TFileList& alert : alerts) {
     sink_.PumpMessages();
     if (state_.abortRequested) break;
     if (alert.IsFolder || alert.IsSubfolder) continue;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "remedy/retry_clock.h"
+
 namespace norvane {
 
 class RemedySink {
@@ -35,11 +37,11 @@ class RemedySink {
   // Between steps, so a window stays responsive and Abort can be pressed.
   virtual void PumpMessages() {}
 
-  // The fix's elapsed counter: seconds of retrying on the current file (the
-  // main window counts Timer1's ticks).
-  virtual void StartElapsed() {}
-  virtual void StopElapsed() {}
-  virtual double ElapsedSeconds() = 0;
+  // The seconds of retrying on the current file. The fix counts and judges
+  // them on its own clock; a window may read that clock to show them until
+  // StopElapsed, which gives the final count.
+  virtual void StartElapsed(const RetryClock& /*clock*/) {}
+  virtual void StopElapsed(double /*seconds*/) {}
 };
 
 }  // namespace norvane

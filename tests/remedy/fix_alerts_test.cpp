@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <utility>
 
 #include "app/message_texts.h"
 #include "fix_test_support.h"
@@ -156,6 +157,40 @@ TEST_F(FixAlertsTest, InfectedFolderIsEmptiedAndRemovedDeepestFirstEvenWhenUntic
                                                    "T: Directory removed " + nest}));
   EXPECT_EQ(sink.rows, (std::map<int, std::string>{{0, "Clean..."}}));
   EXPECT_EQ(sink.boxes, (std::vector<std::string>{"Information|7 alerts have been cleaned!"}));
+}
+
+TEST_F(FixAlertsTest, AListRefilledWhileMessagesArePumpedLeavesTheFixOnItsOwnAlerts) {
+  const std::string first = planted.Plant("first.exe");
+  const std::string second = planted.Plant("second.exe");
+  const std::string nest = planted.MakeFolder("nest");
+  Record(MakeAlert(first, "Demo.First", 0));
+  Record(MakeAlert(second, "Demo.Second", 1));
+  Record(MakeAlert(nest, "Demo.Nest", 2, kFolder));
+  // Window code run by the first pump starts the program-wide list over, as a
+  // scan would: as many alerts, on files and a folder nobody asked to clean.
+  const std::string otherFirst = planted.Plant("other\\first.exe");
+  const std::string otherSecond = planted.Plant("other\\second.exe");
+  const std::string otherNest = planted.MakeFolder("other\\nest");
+  bool refilled = false;
+  sink.onPump = [&] {
+    if (std::exchange(refilled, true)) return;
+    state.alerts.Clear();
+    Record(MakeAlert(otherFirst, "Other.First", -1, kInFolder));
+    Record(MakeAlert(otherSecond, "Other.Second", -1, kInFolder));
+    Record(MakeAlert(otherNest, "Other.Nest", -1, kSubfolder));
+  };
+
+  const FixSummary summary = Run();
+
+  EXPECT_TRUE(refilled);
+  EXPECT_FALSE(Exists(first));
+  EXPECT_FALSE(Exists(second));
+  EXPECT_FALSE(Exists(nest));
+  EXPECT_TRUE(Exists(otherFirst));
+  EXPECT_TRUE(Exists(otherSecond));
+  EXPECT_TRUE(Exists(otherNest));
+  EXPECT_EQ(summary.cleanedCount, 3);
+  EXPECT_FALSE(Mentioned("Other."));
 }
 
 TEST_F(FixAlertsTest, RunningProgramUnderTheThreatsNameIsEndedAndItsFileDeleted) {

@@ -3,7 +3,10 @@
 // the retries, and Abort.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "fix_test_support.h"
+#include "platform/unique_handle.h"
 #include "machine_state.h"
 #include "window_fixture.h"
 
@@ -156,6 +159,42 @@ TEST_F(FixMainWindowTest, AbortButtonStopsTheFix) {
   EXPECT_TRUE(form().Button1.Enabled());
   EXPECT_FALSE(form().Button3.Enabled());
   EXPECT_TRUE(form().Button6.Visible());
+}
+
+TEST_F(FixMainWindowTest, ClosingTheWindowDuringTheFixOfAHeldFileEndsTheProgram) {
+  const std::string held = planted.Plant("held.exe");
+  const std::string next = planted.Plant("next.exe");
+  const FileHolder hold(held);
+  AddRowAlert(held, "Demo.Held");
+  AddRowAlert(next, "Demo.Next");
+  ScanEnded();
+  ui.answers = {IDYES};
+  // The close box, pressed while the fix retries the held file.
+  PostMessageA(form().hwnd(), WM_CLOSE, 0, 0);
+  // A fix that goes on behind the closed window would never end while the
+  // file is held: past a generous wait the holder lets go, so that such a fix
+  // returns and the checks below name the fault instead of a hung test.
+  const UniqueKernelHandle fixReturned(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  std::thread guard([&] {
+    if (WaitForSingleObject(fixReturned.Get(), 30000) == WAIT_TIMEOUT) hold.Release();
+  });
+  Click(form().Button2);
+  SetEvent(fixReturned.Get());
+  guard.join();
+
+  EXPECT_TRUE(shared.scan.abortRequested);
+  EXPECT_TRUE(hold.Running()) << "the fix went on until the holder was ended";
+  EXPECT_TRUE(Exists(held));
+  EXPECT_TRUE(Exists(next));
+  const std::vector<std::string> lines = WithoutTimes(form().Memo2.Lines());
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "T: Cleaning process aborted!");
+  EXPECT_EQ(ui.messages.size(), 1u);  // the question only
+  EXPECT_FALSE(form().Timer1.Enabled());
+  // The quit request is still there for the program's message loop, which ends.
+  EXPECT_FALSE(form().Visible());
+  MSG quit;
+  EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <regex>
@@ -68,17 +67,8 @@ class RecordingRemedySink : public RemedySink {
     ++pumps;
     if (onPump) onPump();
   }
-  // Real seconds: the retries of a held file last about four of them.
-  void StartElapsed() override {
-    started_ = std::chrono::steady_clock::now();
-    running_ = true;
-  }
-  void StopElapsed() override {
-    stopped_ = Now();
-    running_ = false;
-    stoppedAt.push_back(stopped_);
-  }
-  double ElapsedSeconds() override { return running_ ? Now() : stopped_; }
+  // The fix's count at each stop of its retry clock.
+  void StopElapsed(double seconds) override { stoppedAt.push_back(seconds); }
 
   int pumps = 0;
 
@@ -87,11 +77,6 @@ class RecordingRemedySink : public RemedySink {
     boxes.push_back(title + "|" + text);
     events.push_back(std::string(kind) + " " + title + "|" + text);
   }
-  double Now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count(); }
-
-  std::chrono::steady_clock::time_point started_;
-  bool running_ = false;
-  double stopped_ = 0;
 };
 
 enum AlertKind { kPrimary, kFolder, kSubfolder, kInFolder, kFullScanCopy };
@@ -135,9 +120,13 @@ class FileHolder {
     throw std::runtime_error("the holder did not open " + path);
   }
   ~FileHolder() {
+    Release();
+    CloseHandle(info_.hProcess);
+  }
+  // Ends the holder, so the file can be deleted again.
+  void Release() const {
     TerminateProcess(info_.hProcess, 0);
     WaitForSingleObject(info_.hProcess, 5000);
-    CloseHandle(info_.hProcess);
   }
   FileHolder(const FileHolder&) = delete;
   FileHolder& operator=(const FileHolder&) = delete;

@@ -44,7 +44,6 @@ class RecordingRemedySink : public RemedySink {
   void PumpMessages() override {
     if (onPump) onPump();
   }
-  double ElapsedSeconds() override { return 0; }
 
   std::set<int> unticked;
   std::function<void()> onPump;
@@ -231,6 +230,30 @@ TEST_F(QuarantineAlertsTest, AbortStopsTheLoopAndTheBoxStillFollows) {
   EXPECT_EQ(sink_.log.back(), "12:00:00 To Fix tasks click on Fix button!");
   EXPECT_EQ(sink_.events, (std::vector<std::string>{"begin", Box(1), "end, fix on"}));
   EXPECT_EQ(sink_.statuses.back(), "Process finished.");
+}
+
+TEST_F(QuarantineAlertsTest, AListRefilledWhileMessagesArePumpedLeavesTheRunOnItsOwnAlerts) {
+  const std::vector<std::string> own = {planted_.Plant("own\\a.exe"), planted_.Plant("own\\b.exe"),
+                                        planted_.Plant("own\\c.exe")};
+  const std::vector<std::string> others = {planted_.Plant("other\\a.exe"), planted_.Plant("other\\b.exe"),
+                                           planted_.Plant("other\\c.exe")};
+  for (std::size_t i = 0; i < own.size(); ++i) Alert(own[i], "Trojan.Own", static_cast<int>(i));
+  // Window code run by the first pump starts the program-wide list over, as a
+  // scan would, with as many alerts on other files.
+  bool refilled = false;
+  sink_.onPump = [&] {
+    if (refilled) return;
+    refilled = true;
+    state_.alerts.Clear();
+    for (const std::string& path : others) Alert(path, "Trojan.Other", -1, &TFileList::InFolder);
+  };
+
+  QuarantineStore store(program_, kDefaultQuarantinePassword);
+  const QuarantineAlertsSummary summary = Run(store);
+
+  EXPECT_TRUE(refilled);
+  EXPECT_EQ(summary.added, 3);
+  EXPECT_EQ(OriginalPaths(store), own);
 }
 
 TEST_F(QuarantineAlertsTest, FilesThatCannotBeKeptAreCountedApart) {

@@ -4,7 +4,6 @@
 // message boxes become printed lines.
 #pragma once
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -31,17 +30,11 @@ class ConsoleRemedySink : public RemedySink {
     Print(title + ": " + text + " -> No");
     return false;
   }
-  // Real seconds: a console has no timer ticking.
-  void StartElapsed() override { started_ = std::chrono::steady_clock::now(); }
-  double ElapsedSeconds() override {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-  }
 
  private:
   void Print(const std::string& text);
 
   std::FILE* out_;
-  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
 // A box's line breaks become single spaces, so each box is one line.
