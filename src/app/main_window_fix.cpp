@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "app/main_window.h"
 #include "systools/startup_baseline.h"
 #include "ui/message_pump.h"
@@ -25,14 +28,23 @@ MainWindowFix::MainWindowFix(TForm1& form, SharedObjects& shared) : form_(form),
 }
 
 void MainWindowFix::Run() {
+  // Only the question that follows the quarantine's box spares them.
+  const std::vector<std::string> leaveAlone = std::exchange(leaveAlone_, {});
   if (!AskYesNo(shared_.texts[kFixQuestion], shared_.texts[kQuestionTitle])) return;
-  Fix();
+  Fix(leaveAlone);
 }
 
-FixSummary MainWindowFix::Fix() {
+FixSummary MainWindowFix::Fix() { return Fix({}); }
+
+FixSummary MainWindowFix::Fix(const std::vector<std::string>& leaveAlone) {
   FixAlerts fix(shared_.scan, shared_.texts, *this);
   fix.removeAutostartValues = removeAutostartValues;
   fix.uploadLog = uploadLog;
+  if (!leaveAlone.empty()) {
+    fix.leaveAlone = [&leaveAlone](const std::string& path) {
+      return std::find(leaveAlone.begin(), leaveAlone.end(), path) != leaveAlone.end();
+    };
+  }
   const FixSummary summary = fix.Run();
   if (afterFix) afterFix();
   return summary;
@@ -72,6 +84,10 @@ bool MainWindowFix::IsRowTicked(int row) { return row >= 0 && row < form_.List1.
 
 void MainWindowFix::SetRowText(int row, const std::string& text) {
   if (row >= 0 && row < form_.List1.Count()) form_.List1.SetRowCaption(row, text);
+}
+
+void MainWindowFix::UntickRow(int row) {
+  if (row >= 0 && row < form_.List1.Count()) form_.List1.SetChecked(row, false);
 }
 
 void MainWindowFix::ShowInformation(const std::string& text, const std::string& title) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/shared_objects.h"
 #include "remedy/fix_alerts.h"
@@ -31,6 +32,9 @@ class MainWindowFix : public RemedySink {
   // The fix itself, without the question (the full scan's abort dialog and the
   // adding to the quarantine call it).
   FixSummary Fix();
+  // Files that the next question's fix leaves alone: those the quarantine
+  // could not keep and that have no row the user could untick or tick again.
+  void LeaveAloneInNextFix(std::vector<std::string> paths) { leaveAlone_ = std::move(paths); }
 
   void BeginWork() override;
   void EndWork(bool fixAvailable) override;
@@ -38,6 +42,7 @@ class MainWindowFix : public RemedySink {
   void StatusText(const std::string& text) override;
   bool IsRowTicked(int row) override;
   void SetRowText(int row, const std::string& text) override;
+  void UntickRow(int row) override;
   void ShowInformation(const std::string& text, const std::string& title) override;
   void ShowError(const std::string& text, const std::string& title) override;
   bool AskYesNo(const std::string& text, const std::string& title) override;
@@ -49,8 +54,11 @@ class MainWindowFix : public RemedySink {
   // A box with the main window disabled while it is up.
   int Show(const std::string& text, const std::string& title, unsigned style);
 
+  FixSummary Fix(const std::vector<std::string>& leaveAlone);
+
   TForm1& form_;
   SharedObjects& shared_;
+  std::vector<std::string> leaveAlone_;
 };
 
 }  // namespace norvane

@@ -8,19 +8,20 @@
 
 namespace norvane {
 
-class RemedySink;
+class MainWindowFix;
 class TForm1;
 
 class MainWindowQuarantine {
  public:
-  MainWindowQuarantine(TForm1& form, SharedObjects& shared, RemedySink& sink);
+  // The fix's window sink reports the copying too.
+  MainWindowQuarantine(TForm1& form, SharedObjects& shared, MainWindowFix& fix);
 
   void Run();
 
  private:
   TForm1& form_;
   SharedObjects& shared_;
-  RemedySink& sink_;
+  MainWindowFix& fix_;
 };
 
 }  // namespace norvane

@@ -225,7 +225,9 @@ const char* const kDefaults[MessageTexts::kSlotCount] = {
     /* 209 */ " of the selected tasks could not be restored!",
     /* 210 */ "Some quarantine files could not be deleted: ",
     /* 211 */ "The quarantine index cannot be read!",
-    /* 212 */ "", /* 213 */ "", /* 214 */ "", /* 215 */ "", /* 216 */ "",
+    /* 212 */ "The file cannot be read!",
+    /* 213 */ "The earlier copy in quarantine is missing or differs from the file!",
+    /* 214 */ "", /* 215 */ "", /* 216 */ "",
     // The system tools.
     /* 217 */ "The value no longer exists in its key, the row was removed: ",
     /* 218 */ "", /* 219 */ "", /* 220 */ "",

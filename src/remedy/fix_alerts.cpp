@@ -92,6 +92,10 @@ FixAlerts::Step FixAlerts::FixFiles(const std::vector<TFileList>& alerts) {
     // Alerts without a row of their own (files inside an infected folder,
     // copies found by the full scan) are always cleaned.
     if (primaryRow && !sink_.IsRowTicked(alert.Row)) continue;
+    if (leaveAlone && leaveAlone(alert.Path)) {
+      summary_.leftFiles.push_back(alert.Path);
+      continue;
+    }
 
     sink_.StatusText(texts_[kCleaningStatus] + alert.VirusName);
     Log(texts_[kCleaningLog] + alert.VirusName);

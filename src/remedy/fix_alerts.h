@@ -30,6 +30,8 @@ struct FixSummary {
   // Files that survived their retries, and folders that could not be removed.
   std::vector<std::string> failedFiles;
   std::vector<std::string> failedFolders;
+  // Files left in place because leaveAlone named them.
+  std::vector<std::string> leftFiles;
   bool aborted = false;
 };
 
@@ -43,6 +45,9 @@ class FixAlerts {
   // Uploads the log when the user agrees at the end of the fix (only offered
   // when the update list allows it).
   std::function<void()> uploadLog;
+  // Files the fix must not delete although they are to be cleaned (copies the
+  // quarantine could not keep): they are skipped as an unticked row is.
+  std::function<bool(const std::string& path)> leaveAlone;
 
   FixSummary Run();
 

@@ -4,6 +4,7 @@
 
 #include "app/message_texts.h"
 #include "platform/local_time_text.h"
+#include "platform/unique_handle.h"
 #include "quarantine/quarantine_store.h"
 #include "scan/file_tests.h"
 #include "scan/path_text.h"
@@ -29,13 +30,40 @@ enum Slot {
   kAddQuestion = 108,
   kNote = 136,
   kToCleanClickFix = 137,
+  kQuarantineNotWritable = 207,
+  kNotKeptUnticked = 208,    // " alerts could not be added to quarantine and were unticked..."
+  kIndexUnreadable = 211,
+  kFileUnreadable = 212,
+  kEarlierCopyUnusable = 213,
 };
 
-// Not a text of the table: an unreadable index is worth saying once, since
-// every add of the run fails the same way and nothing is kept.
-constexpr const char* kIndexUnreadableLine = ": Quarantine.info cannot be read; no file was added to the quarantine.";
+constexpr NotKeptReason kReasons[] = {NotKeptReason::QuarantineNotWritable, NotKeptReason::IndexUnreadable,
+                                      NotKeptReason::FileUnreadable, NotKeptReason::EarlierCopyUnusable};
 
 bool IsPrimary(const TFileList& alert) { return !alert.FromFullScan && !alert.InFolder; }
+
+bool Readable(const std::string& path) {
+  const UniqueFileHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.Valid();
+}
+
+// "Already in quarantine" keeps the file only when its earlier copy is really
+// there: in the quarantine folder under the name its entry records (a name
+// with folder parts is not ours), as long as the file, and recorded with the
+// file's MD5 as it is now.
+bool EarlierCopyKeeps(const QuarantineStore& store, const std::string& path) {
+  for (const TQFileList& entry : store.Entries()) {
+    if (!EqualsIgnoringCase(entry.OriginalPath, path)) continue;
+    const std::string name = FileNameOf(entry.StoredPath);
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/:") != std::string::npos) return false;
+    const std::string copy = store.QuarantineFolder() + "\\" + name;
+    return FileSizeBySearch(copy) >= 0 && FileSizeBySearch(copy) == FileSizeBySearch(path) &&
+           !entry.Md5.empty() && EqualsIgnoringCase(entry.Md5, FileMd5Text(path));
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -67,16 +95,27 @@ QuarantineAlertsSummary QuarantineAlerts::Run() {
     AddAlert(alert, summary);
   }
   summary.aborted = state_.abortRequested;
-  if (summary.indexUnreadable) Log(kIndexUnreadableLine);
 
   Log(texts_[kCurrentProcessFinished]);
   Log(texts_[kToFixClickFix]);
-  sink_.ShowInformation(std::to_string(summary.added) + texts_[kAlertsAdded] + "\r\r" + texts_[kNote] + "\r" +
-                            texts_[kToCleanClickFix],
-                        texts_[kInformation]);
+  // Before the box, so the fix question that follows finds them unticked.
+  for (const NotKeptFile& file : summary.notKept) {
+    if (file.row != -1) sink_.UntickRow(file.row);
+  }
+  sink_.ShowInformation(CountBoxText(summary), texts_[kInformation]);
   sink_.StatusText(texts_[kProcessFinished]);
   sink_.EndWork(/*fixAvailable=*/true);
   return summary;
+}
+
+std::string QuarantineAlerts::CountBoxText(const QuarantineAlertsSummary& summary) const {
+  std::string text = std::to_string(summary.added) + texts_[kAlertsAdded];
+  for (NotKeptReason reason : kReasons) {
+    int count = 0;
+    for (const NotKeptFile& file : summary.notKept) count += file.reason == reason ? 1 : 0;
+    if (count > 0) text += "\r\r" + std::to_string(count) + texts_[kNotKeptUnticked] + NotKeptReasonText(texts_, reason);
+  }
+  return text + "\r\r" + texts_[kNote] + "\r" + texts_[kToCleanClickFix];
 }
 
 void QuarantineAlerts::AddAlert(const TFileList& alert, QuarantineAlertsSummary& summary) {
@@ -93,35 +132,56 @@ void QuarantineAlerts::AddAlert(const TFileList& alert, QuarantineAlertsSummary&
     TerminateByFileName(name);
   }
   if (ContainsIgnoringCase(alert.VirusName, "lock:")) {
-    ++summary.lockedSkipped;
+    summary.lockedNotCopied.push_back(alert.Path);
     return;
   }
 
   ++summary.attempted;
-  const AddResult result = store_.AddToQuarantine(alert.Path, alert.VirusName, alert.Md5);
-  switch (result) {
+  switch (store_.AddToQuarantine(alert.Path, alert.VirusName, alert.Md5)) {
     case AddResult::Added:
       ++summary.added;
       Log(texts_[kFileAdded] + alert.Path);
       return;
     case AddResult::AlreadyInQuarantine:
+      if (!EarlierCopyKeeps(store_, alert.Path)) return NotKept(alert, NotKeptReason::EarlierCopyUnusable, summary);
       ++summary.alreadyInQuarantine;
-      break;
+      Log(texts_[kCannotAdd] + alert.Path);
+      return;
     case AddResult::IndexUnreadable:
-      summary.indexUnreadable = true;
-      ++summary.notKept;
-      break;
-    case AddResult::CannotCreateFolder:
+      return NotKept(alert, NotKeptReason::IndexUnreadable, summary);
     case AddResult::CannotCopy:
+      // The store does not say which end failed: a file that can be read
+      // leaves the quarantine to blame.
+      if (!Readable(alert.Path)) return NotKept(alert, NotKeptReason::FileUnreadable, summary);
+      [[fallthrough]];
+    case AddResult::CannotCreateFolder:
     case AddResult::IndexNotSaved:
-      ++summary.notKept;
-      break;
+      return NotKept(alert, NotKeptReason::QuarantineNotWritable, summary);
   }
-  Log(texts_[kCannotAdd] + alert.Path);
+}
+
+void QuarantineAlerts::NotKept(const TFileList& alert, NotKeptReason reason, QuarantineAlertsSummary& summary) {
+  const bool primaryRow = IsPrimary(alert) && alert.Row != -1;
+  summary.notKept.push_back({alert.Path, primaryRow ? alert.Row : -1, reason});
+  Log(": " + NotKeptReasonText(texts_, reason) + " " + alert.Path);
 }
 
 bool AskAddToQuarantine(const MessageTexts& texts, RemedySink& sink) {
   return sink.AskYesNo(texts[kAddQuestion], texts[kQuestion]);
+}
+
+std::string NotKeptReasonText(const MessageTexts& texts, NotKeptReason reason) {
+  switch (reason) {
+    case NotKeptReason::QuarantineNotWritable:
+      return texts[kQuarantineNotWritable];
+    case NotKeptReason::IndexUnreadable:
+      return texts[kIndexUnreadable];
+    case NotKeptReason::FileUnreadable:
+      return texts[kFileUnreadable];
+    case NotKeptReason::EarlierCopyUnusable:
+      break;
+  }
+  return texts[kEarlierCopyUnusable];
 }
 
 }  // namespace norvane

@@ -28,6 +28,8 @@ class RemedySink {
   // The results row of a primary alert (TFileList::Row).
   virtual bool IsRowTicked(int row) = 0;
   virtual void SetRowText(int row, const std::string& text) = 0;
+  // Takes the tick off a row, so the fix spares it unless the user ticks it again.
+  virtual void UntickRow(int /*row*/) {}
 
   // Message boxes. The main window shows them on top with itself disabled.
   virtual void ShowInformation(const std::string& text, const std::string& title) = 0;

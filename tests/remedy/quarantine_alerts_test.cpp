@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -31,6 +32,7 @@ class RecordingRemedySink : public RemedySink {
   void StatusText(const std::string& text) override { statuses.push_back(text); }
   bool IsRowTicked(int row) override { return unticked.count(row) == 0; }
   void SetRowText(int row, const std::string& text) override { rowTexts.push_back(std::to_string(row) + " " + text); }
+  void UntickRow(int row) override { events.push_back("untick " + std::to_string(row)); }
   void ShowInformation(const std::string& text, const std::string& title) override {
     events.push_back("information: " + title + ": " + text);
   }
@@ -118,7 +120,7 @@ TEST_F(QuarantineAlertsTest, CopiesTheFilesToBeCleanedAndReportsEachStep) {
 
   EXPECT_EQ(summary.added, 4);
   EXPECT_EQ(summary.attempted, 4);
-  EXPECT_EQ(summary.notKept, 0);
+  EXPECT_TRUE(summary.notKept.empty());
   EXPECT_FALSE(summary.aborted);
   EXPECT_EQ(sink_.log, (std::vector<std::string>{
                            "",
@@ -168,7 +170,7 @@ TEST_F(QuarantineAlertsTest, TheSamePathTwiceIsRefusedTheSecondTime) {
   const QuarantineAlertsSummary summary = Run(later);
   EXPECT_EQ(summary.added, 0);
   EXPECT_EQ(summary.alreadyInQuarantine, 1);
-  EXPECT_EQ(summary.notKept, 0);
+  EXPECT_TRUE(summary.notKept.empty());
   EXPECT_EQ(sink_.log.at(3), "12:00:00: Cannot add file, it might be already in quarantine " + plain);
   EXPECT_EQ(sink_.events.at(1), Box(0));
   EXPECT_EQ(later.Entries().size(), 1u);
@@ -188,7 +190,7 @@ TEST_F(QuarantineAlertsTest, RunningThreatsAreEndedAndLockAlertsAreNotCopied) {
   EXPECT_TRUE(planted_.HasEnded(plainPid));
   EXPECT_TRUE(planted_.HasEnded(lockPid));
   EXPECT_EQ(summary.added, 1);
-  EXPECT_EQ(summary.lockedSkipped, 1);
+  EXPECT_EQ(summary.lockedNotCopied, std::vector<std::string>{locked});
   EXPECT_EQ(OriginalPaths(store), std::vector<std::string>{plain});
   EXPECT_EQ(sink_.log.at(3), "12:00:00: File added " + plain);
   EXPECT_EQ(sink_.log.at(4), "12:00:00: Add in Quarantine Lock:Sys32.nvqalock");
@@ -256,18 +258,26 @@ TEST_F(QuarantineAlertsTest, AListRefilledWhileMessagesArePumpedLeavesTheRunOnIt
   EXPECT_EQ(OriginalPaths(store), own);
 }
 
-TEST_F(QuarantineAlertsTest, FilesThatCannotBeKeptAreCountedApart) {
+TEST_F(QuarantineAlertsTest, FilesThatCannotBeKeptAreUntickedWithTheirReason) {
+  enum Obstacle { kIndexHeld, kIndexReadOnly, kQuarantineIsAFile, kFileHeld, kEarlierCopyGone, kEarlierCopyDiffers };
   struct Case {
     const char* what;
-    bool lockIndex;  // "Quarantine.info" held open by another program
-    bool lockFile;   // the alerted file held open without read sharing
-    bool indexUnreadable;
-    const char* extraLine;
+    Obstacle obstacle;
+    NotKeptReason reason;
+    const char* reasonText;
   };
   const Case cases[] = {
-      {"an unreadable index", true, false, true,
-       "12:00:00: Quarantine.info cannot be read; no file was added to the quarantine."},
-      {"a file that cannot be read", false, true, false, nullptr},
+      {"an index another program holds", kIndexHeld, NotKeptReason::IndexUnreadable,
+       "The quarantine index cannot be read!"},
+      {"an index that can be read but not replaced", kIndexReadOnly, NotKeptReason::QuarantineNotWritable,
+       "The quarantine folder or its index cannot be written!"},
+      {"a quarantine folder that cannot be made", kQuarantineIsAFile, NotKeptReason::QuarantineNotWritable,
+       "The quarantine folder or its index cannot be written!"},
+      {"a file that cannot be read", kFileHeld, NotKeptReason::FileUnreadable, "The file cannot be read!"},
+      {"an entry whose copy is gone", kEarlierCopyGone, NotKeptReason::EarlierCopyUnusable,
+       "The earlier copy in quarantine is missing or differs from the file!"},
+      {"an entry whose copy is of the file before it changed", kEarlierCopyDiffers, NotKeptReason::EarlierCopyUnusable,
+       "The earlier copy in quarantine is missing or differs from the file!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -275,24 +285,81 @@ TEST_F(QuarantineAlertsTest, FilesThatCannotBeKeptAreCountedApart) {
     sink_ = RecordingRemedySink();
     RemoveTree(program_);
     CreateDirectoryA(program_.c_str(), nullptr);
-    WriteWholeFile(program_ + "Quarantine.info", "");
-    const std::string path = planted_.Plant(std::string("kept\\") + (c.lockIndex ? "index" : "file") + ".exe");
-    Alert(path, "Trojan.Kept", 0);
+    const std::string kept = planted_.Plant("kept\\kept.exe", "kept in any case");
+    const std::string path = planted_.Plant("kept\\file.exe", "the file as the scan found it");
+    const std::string inFolder = planted_.Plant("kept\\inner.dll", "a file of an infected folder");
+    if (c.obstacle == kEarlierCopyGone || c.obstacle == kEarlierCopyDiffers) {
+      // An earlier run kept both files; then one copy went, or the file changed.
+      QuarantineStore earlier(program_, kDefaultQuarantinePassword);
+      for (const std::string& file : {path, inFolder}) {
+        ASSERT_EQ(earlier.AddToQuarantine(file, "Trojan.Earlier", FileMd5Text(file)), AddResult::Added);
+      }
+      for (const TQFileList& entry : earlier.Entries()) {
+        if (c.obstacle == kEarlierCopyGone) ASSERT_TRUE(DeleteFileA(entry.StoredPath.c_str()));
+      }
+      if (c.obstacle == kEarlierCopyDiffers) {
+        planted_.Plant("kept\\file.exe", "the file changed after it was kept");
+        planted_.Plant("kept\\inner.dll", "the inner file changed after it was kept");
+      }
+    } else {
+      WriteWholeFile(program_ + "Quarantine.info", "");
+    }
+    if (c.obstacle == kQuarantineIsAFile) WriteWholeFile(program_ + "Quarantine", "not a folder");
+    Alert(kept, "Trojan.Kept", 0);
+    Alert(path, "Trojan.File", 1);
+    Alert(inFolder, "Worm.Folder", -1, &TFileList::InFolder);
 
-    const std::string held = c.lockIndex ? program_ + "Quarantine.info" : path;
-    HANDLE handle = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.obstacle == kIndexHeld || c.obstacle == kIndexReadOnly) {
+      // Sharing reads only: the index can be loaded, not replaced.
+      const DWORD share = c.obstacle == kIndexReadOnly ? FILE_SHARE_READ : 0;
+      held = CreateFileA((program_ + "Quarantine.info").c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    } else if (c.obstacle == kFileHeld) {
+      held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    const bool holds = c.obstacle == kIndexHeld || c.obstacle == kIndexReadOnly || c.obstacle == kFileHeld;
+    ASSERT_EQ(held != INVALID_HANDLE_VALUE, holds);
     QuarantineStore store(program_, kDefaultQuarantinePassword);
     const QuarantineAlertsSummary summary = Run(store);
-    CloseHandle(handle);
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
 
-    EXPECT_EQ(summary.added, 0);
-    EXPECT_EQ(summary.notKept, 1);
-    EXPECT_EQ(summary.indexUnreadable, c.indexUnreadable);
-    EXPECT_EQ(sink_.log.at(3), "12:00:00: Cannot add file, it might be already in quarantine " + path);
-    EXPECT_EQ(sink_.log.at(4), c.extraLine ? c.extraLine : "12:00:00 Current process finished!");
-    EXPECT_EQ(sink_.events.at(1), Box(0));
-    EXPECT_EQ(ReadWholeFile(program_ + "Quarantine.info"), "");
+    // The file that cannot be read stops only itself; every other obstacle stops all three.
+    const bool onlyTheFile = c.obstacle == kFileHeld || c.obstacle == kEarlierCopyGone ||
+                             c.obstacle == kEarlierCopyDiffers;
+    std::vector<std::string> notKept;
+    for (const NotKeptFile& file : summary.notKept) {
+      EXPECT_EQ(file.reason, c.reason) << file.path;
+      notKept.push_back(file.path + " row " + std::to_string(file.row));
+    }
+    std::vector<std::string> expectedNotKept = {path + " row 1"};
+    if (c.obstacle != kFileHeld) expectedNotKept.push_back(inFolder + " row -1");
+    if (!onlyTheFile) expectedNotKept.insert(expectedNotKept.begin(), kept + " row 0");
+    EXPECT_EQ(notKept, expectedNotKept);
+    const int keptNow = onlyTheFile ? (c.obstacle == kFileHeld ? 2 : 1) : 0;
+    EXPECT_EQ(summary.added, keptNow);
+
+    // The log names the real reason for each file; the rows go unticked before
+    // the box, which says how many and why.
+    for (const std::string& file : {kept, path, inFolder}) {
+      const bool logged = std::count(sink_.log.begin(), sink_.log.end(),
+                                     std::string("12:00:00: ") + c.reasonText + " " + file) == 1;
+      const bool expected = std::any_of(expectedNotKept.begin(), expectedNotKept.end(),
+                                        [&](const std::string& line) { return line.rfind(file + " row", 0) == 0; });
+      EXPECT_EQ(logged, expected) << file;
+    }
+    EXPECT_EQ(std::count_if(sink_.log.begin(), sink_.log.end(),
+                            [](const std::string& line) { return line.find("Cannot add file") != std::string::npos; }),
+              0);
+    std::vector<std::string> expectedEvents = {"begin"};
+    if (!onlyTheFile) expectedEvents.push_back("untick 0");
+    expectedEvents.push_back("untick 1");
+    expectedEvents.push_back("information: Information: " + std::to_string(keptNow) +
+                             " alerts have been added to quarantine!\r\r" + std::to_string(expectedNotKept.size()) +
+                             " alerts could not be added to quarantine and were unticked: " + c.reasonText +
+                             "\r\rNote:\rTo Clean reported tasks please click on Fix Button");
+    expectedEvents.push_back("end, fix on");
+    EXPECT_EQ(sink_.events, expectedEvents);
+    if (c.obstacle == kIndexHeld) EXPECT_EQ(ReadWholeFile(program_ + "Quarantine.info"), "");
   }
 }
 

@@ -3,6 +3,7 @@
 // fix's question that follows at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "planted_machine.h"
@@ -137,6 +138,71 @@ TEST_F(QuarantineMainWindowTest, CopiesTheTickedAlertsThenTheFixQuestionFollows)
                              }));
   // Every line but the scan's went to the program's scan log too.
   EXPECT_EQ(shared.scanLog.size() + 1, form().Memo2.Lines().size());
+}
+
+// Alerts whose files cannot be kept: a file stands where the quarantine folder
+// belongs, so the folder cannot be made.
+class UnkeptFilesTest : public QuarantineMainWindowTest {
+ protected:
+  void SetUp() override {
+    QuarantineMainWindowTest::SetUp();
+    AddAlert(first, "Demo.First", true);
+    AddAlert(second, "Demo.Second", true);
+    AddAlert(nest, "Demo.Nest", true, &TFileList::IsFolder);
+    AddAlert(inner, "Demo.Nest", false, &TFileList::InFolder);
+    ScanEnded();
+    WriteWholeFile(shared.programFolder + "Quarantine", "not a folder");
+    ui.whileShown = [&](const ui::ShownMessage& shown) {
+      if (shown.text != kFixQuestion) return;
+      for (int row = 0; row < form().List1.Count(); ++row) tickedAtFixQuestion.push_back(form().List1.Checked(row));
+    };
+  }
+
+  const std::string first = planted.Plant("first.exe");
+  const std::string second = planted.Plant("second.exe");
+  const std::string nest = planted.MakeFolder("nest");
+  const std::string inner = planted.Plant("nest\\inner.dll");
+  std::vector<bool> tickedAtFixQuestion;
+};
+
+TEST_F(UnkeptFilesTest, TheirRowsAreUntickedBeforeTheFixQuestionAndTheBoxSaysWhy) {
+  ui.answers = {IDYES, IDOK, IDYES, IDOK};
+  Click(form().xpButton5);
+
+  ASSERT_EQ(ui.messages.size(), 4u);
+  EXPECT_EQ(ui.messages[1].text,
+            "0 alerts have been added to quarantine!\r\r3 alerts could not be added to quarantine and were unticked: "
+            "The quarantine folder or its index cannot be written!\r\rNote:\rTo Clean reported tasks please click on "
+            "Fix Button");
+  EXPECT_EQ(ui.messages[2].text, kFixQuestion);
+  EXPECT_EQ(tickedAtFixQuestion, (std::vector<bool>{false, false, true}));
+  // Yes to the fix spared every file without a copy, the folder's file too,
+  // which has no row to untick.
+  EXPECT_TRUE(Exists(first));
+  EXPECT_TRUE(Exists(second));
+  EXPECT_TRUE(Exists(inner));
+  const std::vector<std::string> memo = WithoutTimes(form().Memo2.Lines());
+  for (const std::string& file : {first, second, inner}) {
+    EXPECT_EQ(std::count(memo.begin(), memo.end(), "T: The quarantine folder or its index cannot be written! " + file), 1)
+        << file;
+  }
+  EXPECT_EQ(std::count_if(memo.begin(), memo.end(),
+                          [](const std::string& line) { return line.find("Cannot add file") != std::string::npos; }),
+            0);
+}
+
+TEST_F(UnkeptFilesTest, TheUserCanTickThemAgainAndFixKnowingly) {
+  ui.answers = {IDYES, IDOK, IDNO};
+  Click(form().xpButton5);
+  ASSERT_EQ(tickedAtFixQuestion, (std::vector<bool>{false, false, true}));
+
+  form().List1.SetChecked(0, true);
+  ui.answers = {IDYES, IDOK};
+  Click(form().Button2);
+  EXPECT_FALSE(Exists(first));
+  EXPECT_TRUE(Exists(second));
+  // Pressed by hand, the fix cleans the files without a row as always.
+  EXPECT_FALSE(Exists(inner));
 }
 
 TEST_F(QuarantineMainWindowTest, NothingTickedGivesZeroAndTheFixQuestionStillFollows) {

@@ -196,14 +196,60 @@ TEST_F(NvscanRemedyTest, NoFileIsCleanedThatCouldNotBeKept) {
   EXPECT_EQ(code, 2) << out << err;
   EXPECT_EQ(ReadWholeFile(first), originals_[first]);
   EXPECT_EQ(ReadWholeFile(second), originals_[second]);
-  EXPECT_NE(err.find("quarantined 0 of 2 files, 2 could not be kept\n"), std::string::npos) << err;
-  EXPECT_NE(err.find("nvscan: not fixing: 2 alerted files could not be copied into the quarantine\n"),
+  EXPECT_NE(err.find("quarantined 0 of 2 files, 2 could not be kept (2 x The quarantine index cannot be read!)\n"),
             std::string::npos)
       << err;
-  EXPECT_EQ(err.find("Cleaning"), std::string::npos) << err;
+  EXPECT_NE(err.find("\ncleaned 0, failed 0, left 2 without a copy in the quarantine (2 could not be kept)\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("Cleaning Trojan."), std::string::npos) << err;
   // With --format tsv the work goes to stderr: stdout holds only the alerts.
   EXPECT_EQ(out, "file\tTrojan.First\t" + first + "\t" + FileMd5Text(first) + "\t3\n" + "file\tTrojan.Second\t" +
                      second + "\t" + FileMd5Text(second) + "\t4\n");
+}
+
+TEST_F(NvscanRemedyTest, TheFixDeletesOnlyWhatTheQuarantineReallyKeeps) {
+  const std::string fresh = PlantFile("fresh.exe", 500);
+  const std::string keptEarlier = PlantFile("earlier.exe", 501);
+  const std::string copyGone = PlantFile("gone.exe", 502);
+  const std::string changed = PlantFile("changed.exe", 503);
+  const std::string pattern = PlantFile("wild\\dropa.exe", 504);
+  // An earlier run kept three of them; then one copy went and one file changed.
+  {
+    QuarantineStore earlier(program_, kPassword);
+    for (const std::string& path : {keptEarlier, copyGone, changed}) {
+      ASSERT_EQ(earlier.AddToQuarantine(path, "Trojan.Earlier", FileMd5Text(path)), AddResult::Added) << path;
+    }
+    for (const TQFileList& entry : earlier.Entries()) {
+      if (entry.OriginalPath == copyGone) ASSERT_TRUE(DeleteFileA(entry.StoredPath.c_str()));
+    }
+  }
+  planted_.Plant("changed.exe", Content("changed since", 503));
+  originals_[changed] = ReadWholeFile(changed);
+
+  const std::vector<std::string> database = {
+      "[Start]",
+      "[Trojan.Fresh]:%%WinTemp%%\\nvr\\fresh.exe",
+      "[Trojan.Earlier]:%%WinTemp%%\\nvr\\earlier.exe",
+      "[Trojan.Gone]:%%WinTemp%%\\nvr\\gone.exe",
+      "[Trojan.Changed]:%%WinTemp%%\\nvr\\changed.exe",
+      // A name-pattern find: its programs are ended, it is never copied.
+      "[Spy.Wild]:%%WinTemp%%\\nvr\\wild\\drop<>.exe",
+  };
+  std::string out, err;
+  EXPECT_EQ(Nvscan(database, "--quarantine --fix", out, err), 2) << out << err;
+
+  EXPECT_NE(out.find("\nquarantined 1 of 4 files, 1 kept earlier, 2 could not be kept (2 x The earlier copy in "
+                     "quarantine is missing or differs from the file!), 1 name-pattern finds not copied\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\ncleaned 2, failed 0, left 3 without a copy in the quarantine (2 could not be kept, 1 "
+                     "name-pattern finds, never copied)\n"),
+            std::string::npos)
+      << out;
+  EXPECT_FALSE(Exists(fresh));
+  EXPECT_FALSE(Exists(keptEarlier));
+  for (const std::string& left : {copyGone, changed, pattern}) EXPECT_EQ(ReadWholeFile(left), originals_[left]) << left;
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
 #include "app/settings.h"
 #include "quarantine/quarantine_store.h"
 #include "remedy/fix_alerts.h"
@@ -44,13 +49,23 @@ bool FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// "2 x The file cannot be read!, 1 x ...", each reason once.
+std::string NotKeptText(const std::vector<NotKeptFile>& files, const MessageTexts& texts) {
+  std::map<std::string, int> reasons;
+  for (const NotKeptFile& file : files) ++reasons[NotKeptReasonText(texts, file.reason)];
+  std::string text;
+  for (const auto& [reason, count] : reasons) text += (text.empty() ? "" : ", ") + std::to_string(count) + " x " + reason;
+  return text;
+}
+
 }  // namespace
 
 bool RunNvscanRemedies(const NvscanRemedyRequest& request, ScanState& state, const MessageTexts& texts,
                        std::FILE* out, std::FILE* err) {
   ConsoleRemedySink sink(out);
   bool complete = true;
-  int notKept = 0;
+  // With --quarantine, what has no copy there is not deleted.
+  std::set<std::string> couldNotKeep, notCopied;
 
   if (request.quarantine) {
     const Settings settings = LoadSettings(request.programFolder + kSettingsFileName);
@@ -59,20 +74,20 @@ bool RunNvscanRemedies(const NvscanRemedyRequest& request, ScanState& state, con
     std::string line = "quarantined " + std::to_string(summary.added) + " of " + std::to_string(summary.attempted) +
                        " files";
     if (summary.alreadyInQuarantine > 0) line += ", " + std::to_string(summary.alreadyInQuarantine) + " kept earlier";
-    if (summary.notKept > 0) line += ", " + std::to_string(summary.notKept) + " could not be kept";
-    if (summary.lockedSkipped > 0) line += ", " + std::to_string(summary.lockedSkipped) + " name-pattern finds not copied";
+    if (!summary.notKept.empty()) {
+      line += ", " + std::to_string(summary.notKept.size()) + " could not be kept (" +
+              NotKeptText(summary.notKept, texts) + ")";
+    }
+    if (!summary.lockedNotCopied.empty()) {
+      line += ", " + std::to_string(summary.lockedNotCopied.size()) + " name-pattern finds not copied";
+    }
     PrintLine(out, line);
-    if (summary.indexUnreadable) PrintLine(err, "nvscan: " + store.IndexPath() + " cannot be read");
-    notKept = summary.notKept;
-    if (notKept > 0) complete = false;
+    for (const NotKeptFile& file : summary.notKept) couldNotKeep.insert(file.path);
+    notCopied.insert(summary.lockedNotCopied.begin(), summary.lockedNotCopied.end());
+    if (!couldNotKeep.empty()) complete = false;
   }
 
-  if (request.fix && notKept > 0) {
-    // The copy was asked for so that cleaning loses nothing: without it no
-    // file is deleted.
-    PrintLine(err, "nvscan: not fixing: " + std::to_string(notKept) +
-                       " alerted files could not be copied into the quarantine");
-  } else if (request.fix) {
+  if (request.fix) {
     const std::string baseline = request.programFolder + kStartupBaselineFileName;
     if (!FileExists(baseline)) {
       PrintLine(err, "nvscan: " + baseline + " is missing; no autostart value will be removed");
@@ -81,9 +96,21 @@ bool RunNvscanRemedies(const NvscanRemedyRequest& request, ScanState& state, con
     fix.removeAutostartValues = [baseline](const std::string& path) {
       return RemoveAutostartValuesFor(baseline, path);
     };
+    fix.leaveAlone = [&](const std::string& path) { return couldNotKeep.count(path) || notCopied.count(path); };
     const FixSummary summary = fix.Run();
     const int failed = static_cast<int>(summary.failedFiles.size() + summary.failedFolders.size());
-    PrintLine(out, "cleaned " + std::to_string(summary.cleanedCount) + ", failed " + std::to_string(failed));
+    std::string line = "cleaned " + std::to_string(summary.cleanedCount) + ", failed " + std::to_string(failed);
+    if (!summary.leftFiles.empty()) {
+      const auto patternFinds = std::count_if(summary.leftFiles.begin(), summary.leftFiles.end(),
+                                              [&](const std::string& path) { return notCopied.count(path) > 0; });
+      const auto failures = static_cast<long>(summary.leftFiles.size()) - patternFinds;
+      std::vector<std::string> why;
+      if (failures > 0) why.push_back(std::to_string(failures) + " could not be kept");
+      if (patternFinds > 0) why.push_back(std::to_string(patternFinds) + " name-pattern finds, never copied");
+      line += ", left " + std::to_string(summary.leftFiles.size()) + " without a copy in the quarantine (" + why[0] +
+              (why.size() > 1 ? ", " + why[1] : "") + ")";
+    }
+    PrintLine(out, line);
     if (summary.aborted) complete = false;
   }
   return complete;

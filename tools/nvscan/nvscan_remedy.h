@@ -48,8 +48,10 @@ struct NvscanRemedyRequest {
 
 // Runs what was asked over the scan's alerts, printing the work to out and the
 // summary lines ("quarantined N of M files", "cleaned N, failed K") after it;
-// problems go to err. False when requested work was not done: the fix is
-// withheld when a file that was to be quarantined could not be kept.
+// problems go to err. With both, the fix leaves every file that has no copy in
+// the quarantine (name-pattern finds are never copied) and its summary line
+// says how many and why. False when requested work was not done: a file could
+// not be kept, or the fix was aborted.
 bool RunNvscanRemedies(const NvscanRemedyRequest& request, ScanState& state, const MessageTexts& texts,
                        std::FILE* out, std::FILE* err);
 
