@@ -50,16 +50,12 @@ bool Readable(const std::string& path) {
 }
 
 // "Already in quarantine" keeps the file only when its earlier copy is really
-// there: in the quarantine folder under the name its entry records (a name
-// with folder parts is not ours), as long as the file, and recorded with the
-// file's MD5 as it is now.
+// there, as long as the file, and recorded with the file's MD5 as it is now.
 bool EarlierCopyKeeps(const QuarantineStore& store, const std::string& path) {
   for (const TQFileList& entry : store.Entries()) {
     if (!EqualsIgnoringCase(entry.OriginalPath, path)) continue;
-    const std::string name = FileNameOf(entry.StoredPath);
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("/:") != std::string::npos) return false;
-    const std::string copy = store.QuarantineFolder() + "\\" + name;
-    return FileSizeBySearch(copy) >= 0 && FileSizeBySearch(copy) == FileSizeBySearch(path) &&
+    const std::string copy = store.CopyPathOf(entry);
+    return !copy.empty() && FileSizeBySearch(copy) >= 0 && FileSizeBySearch(copy) == FileSizeBySearch(path) &&
            !entry.Md5.empty() && EqualsIgnoringCase(entry.Md5, FileMd5Text(path));
   }
   return false;
