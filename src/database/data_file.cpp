@@ -50,7 +50,7 @@ void LoadDataFile(DatabaseStream& stream, const std::string& path) {
   stream.Assign(std::move(text));
 }
 
-std::string ReadDbLine(DatabaseStream& stream) {
+std::string ReadDbLine(DatabaseStream& stream, int* skippedLines) {
   const auto& bytes = stream.bytes;
   // Each turn moves the position forward, so the loop ends on any input.
   while (stream.position < bytes.size()) {
@@ -63,6 +63,7 @@ std::string ReadDbLine(DatabaseStream& stream) {
       // line without one. Skip past the next carriage return, if any.
       const auto next = std::find(begin + static_cast<std::ptrdiff_t>(window), bytes.end(), '\r');
       stream.position = next == bytes.end() ? bytes.size() : static_cast<std::size_t>(next - bytes.begin()) + 2;
+      if (skippedLines != nullptr && next != bytes.end()) ++*skippedLines;
       continue;
     }
     std::string line(begin, cr);

@@ -54,8 +54,10 @@ void LoadDataFile(DatabaseStream& stream, const std::string& path);
 
 // The next line from the stream's position, or "_end" when the line's end is at
 // or past the end of the stream (so the terminator line is never returned).
-// A line over 254 characters is outside the format: it is skipped whole.
-std::string ReadDbLine(DatabaseStream& stream);
+// A line over 254 characters is outside the format: it is skipped whole, and
+// skippedLines, when given, grows by one for each line skipped, so that a
+// reader can keep counting the lines of the text.
+std::string ReadDbLine(DatabaseStream& stream, int* skippedLines = nullptr);
 
 // The first line, or errorText when there is none. The stream's read position
 // stays where it was.

@@ -81,8 +81,9 @@ ThreatRecordReader::ThreatRecordReader(DatabaseStream& stream, SystemFolders fol
 }
 
 bool ThreatRecordReader::ReadLine(std::string& line) {
-  line = ReadDbLine(stream_);
-  ++lineNumber_;
+  int skipped = 0;
+  line = ReadDbLine(stream_, &skipped);
+  lineNumber_ += 1 + skipped;
   return line != kEndOfDatabase;
 }
 

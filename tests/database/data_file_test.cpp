@@ -187,6 +187,15 @@ TEST(ReadDbLine, LineLengthsAtAndOverTheLimit) {
   ReadDbLine(stream);
   EXPECT_EQ(AllLines(stream), (std::vector<std::string>{longest, "[After]:a.exe", "[Last]:l.exe"}))
       << "over-long lines are skipped whole, the rest is still read";
+
+  // The skipped lines are counted, for the line numbers of the records after them.
+  stream.position = 0;
+  std::vector<int> skippedBefore;
+  int skipped = 0;
+  for (std::string line = ReadDbLine(stream, &skipped); line != "_end"; line = ReadDbLine(stream, &skipped)) {
+    skippedBefore.push_back(skipped);
+  }
+  EXPECT_EQ(skippedBefore, (std::vector<int>{0, 0, 1, 2}));
 }
 
 TEST(ReadDbLine, MalformedEndsNeverLoopOrOverrun) {

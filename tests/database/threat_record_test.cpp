@@ -165,6 +165,30 @@ TEST(ThreatRecordReader, MarkerOutOfOrderIsARecordLine) {
   EXPECT_EQ(records[1].record.Folder, "C:\\windows\\system32");
 }
 
+// An over-long line is outside the format and skipped, but it is still a line
+// of the text: the records after it cite their own line numbers, also when the
+// skipped line sits between a marker and its record or is the last before _end.
+TEST(ThreatRecordReader, LineNumbersCountSkippedOverLongLines) {
+  const std::string tooLong(300, 'x');
+  DatabaseStream stream = MakeDatabase({
+      "[A]:a.exe",      // line 2
+      tooLong,          // line 3
+      "[B]:b.exe",      // line 4
+      tooLong,          // line 5
+      tooLong,          // line 6
+      "[Win32Root]",    // line 7
+      tooLong,          // line 8
+      "[C]:c.exe",      // line 9
+      tooLong,          // line 10
+  });
+  const std::vector<ThreatRecord> records = ReadAll(stream);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].lineNumber, 2);
+  EXPECT_EQ(records[1].lineNumber, 4);
+  EXPECT_EQ(records[2].lineNumber, 9);
+  EXPECT_EQ(records[2].record.Folder, "C:\\windows");
+}
+
 TEST(ThreatRecordReader, NoProcessLookupMarkIsRemovedAndRemembered) {
   DatabaseStream stream = MakeDatabase({"[Win32Root]", "/0/[A]:a/0/.exe", "[A]:a.exe"});
   const std::vector<ThreatRecord> records = ReadAll(stream);
