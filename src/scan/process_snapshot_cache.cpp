@@ -30,11 +30,8 @@ std::string ProcessSnapshotCache::FindRunningProgram(const std::string& fragment
 }
 
 std::int32_t ProcessSnapshotCache::TerminateByFileName(const std::string& fileName) {
-  if (valid_) {
-    bool any = false;
-    for (const ProcessEntry& entry : entries_) any = any || ProcessNameMatches(entry.exeName, fileName);
-    if (!any) return -1;
-  }
+  // Never answered from the cached snapshot: a program started since it was
+  // taken must be ended too.
   int attempts = 0;
   const std::int32_t answer = norvane::TerminateByFileName(fileName, &attempts);
   if (attempts > 0) Invalidate();

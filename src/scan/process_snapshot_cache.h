@@ -1,7 +1,7 @@
 // One process snapshot shared by every question of a scan. A snapshot with
 // full paths costs tens of milliseconds under Wine, and the quick scan asks for
-// one at nearly every record; processes do not change during a scan except
-// through the terminations made by the scan itself, and those go through here.
+// one at nearly every record. The search answers from it; ending processes
+// always looks afresh, since a program may start at any time.
 //
 // Usage (one cache per scan):
 //   ProcessSnapshotCache processes(presence);
@@ -31,10 +31,8 @@ class ProcessSnapshotCache {
   // The running-program search (see FindProgramIn) over the current snapshot.
   // MD5 texts of running programs are computed once per snapshot.
   std::string FindRunningProgram(const std::string& fragment, const std::string& md5);
-  // TerminateByFileName of scan/process_snapshot.h. When the current snapshot
-  // holds no process of that name there is nothing to end and no fresh
-  // snapshot is taken (-1); otherwise the processes are ended from a fresh
-  // snapshot and the cached one is dropped.
+  // TerminateByFileName of scan/process_snapshot.h, always from a fresh
+  // snapshot; the cached one is dropped when a process was ended.
   std::int32_t TerminateByFileName(const std::string& fileName);
 
   // Drops the snapshot; the next question takes a new one.

@@ -127,6 +127,15 @@ TEST_F(ProcessTest, TerminateByFileNameSparesThisProcess) {
   EXPECT_EQ(attempts, 0);
 }
 
+TEST_F(ProcessTest, CacheEndsAProgramStartedAfterItsSnapshot) {
+  SystemFilePresence disk;
+  ProcessSnapshotCache cache(disk);
+  EXPECT_EQ(cache.FindRunningProgram("\\nvfs_late.exe", ""), "") << "the snapshot is taken before it starts";
+  const DWORD late = machine_.StartProgram("nvfs_late.exe");
+  EXPECT_EQ(cache.TerminateByFileName("nvfs_late.exe"), 1);
+  EXPECT_TRUE(machine_.HasEnded(late));
+}
+
 TEST_F(ProcessTest, CacheTakesOneSnapshotUntilSomethingIsEnded) {
   const DWORD pid = machine_.StartProgram("nvfs_cached.exe");
   const DWORD other = machine_.StartProgram("nvfs_other.exe");

@@ -407,6 +407,22 @@ TEST_F(QuickScanTest, AbortedScanWithoutFindingsNeverSaysClean) {
   EXPECT_TRUE(sink_.rows.empty());
 }
 
+TEST_F(QuickScanTest, ProgramStartedAfterTheSnapshotIsEndedByItsHit) {
+  planted_.Plant("early.exe");
+  DWORD late = 0;
+  // The inventory and the first record's running-program search have taken
+  // the snapshot by the time the program starts, just before its record.
+  sink_.onPump = [&] {
+    if (sink_.pumps == 2) late = planted_.StartProgram("late\\nvqlate.exe");
+  };
+  DatabaseStream database = DatabaseOf({"[Start]", "[A]:%%WinTemp%%\\nvq\\early.exe",
+                                        "/0/[B]:%%WinTemp%%\\nvq\\late\\nvqlate.exe"});
+  Scan(database);
+  ASSERT_NE(late, 0u);
+  EXPECT_EQ(state_.alerts.Size(), 2u);
+  EXPECT_TRUE(planted_.HasEnded(late));
+}
+
 TEST_F(QuickScanTest, MissingFolderRecordStillTestsItsPathAsAFile) {
   const std::string file = planted_.Plant("notafolder");
   DatabaseStream database = DatabaseOf({"[Start]", "[Worm.Odd]:%%WinTemp%%\\nvq\\notafolder\\\\"});
