@@ -151,82 +151,120 @@ NamePatternKind NamePatternKindOf(const std::string& fileName) {
 
 bool IsRangeName(const std::string& path) { return FileNameOf(path).find(kRangeMark) != std::string::npos; }
 
-void ExpandRange(const std::string& path, const std::function<bool(const RangeCandidate&)>& visit) {
-  const std::string folder = FolderOf(path);
-  const std::string name = FileNameOf(path);
+namespace {
+
+// A range name taken apart: its bounds, and the letters and numbers it runs over.
+struct RangePlan {
+  std::string folder, name;
+  std::size_t start = 0;  // of the range text in the name
+  std::string range, lowToken, highToken, trailing;
+  std::string lowLetters, highLetters, lowDigits, highDigits;
+  bool letterRange = false;
+  int firstLetter = 0, letterBound = 0;  // letter numbers; the bound is exclusive
+  std::int64_t firstNumber = 0;
+  std::int64_t numberBound = 0;  // exclusive; the first number is tried anyway
+};
+
+bool PlanRange(const std::string& path, RangePlan& plan) {
+  plan.folder = FolderOf(path);
+  plan.name = FileNameOf(path);
+  const std::string& name = plan.name;
   const std::size_t mark = name.find(kRangeMark);
-  if (mark == std::string::npos) return;
+  if (mark == std::string::npos) return false;
 
   // From just after the first "??" up to and including the last "?".
-  const std::size_t start = mark + 2;
+  plan.start = mark + 2;
   const std::size_t lastMark = name.rfind('?');
-  const std::string range = lastMark + 1 > start ? name.substr(start, lastMark + 1 - start) : std::string();
+  plan.range = lastMark + 1 > plan.start ? name.substr(plan.start, lastMark + 1 - plan.start) : std::string();
 
   // The first two "?"-terminated tokens are the bounds; anything after them
   // stays as it is, less its marks.
   std::vector<std::string> tokens;
   std::size_t tokenStart = 0;
-  for (std::size_t i = 0; i < range.size(); ++i) {
-    if (range[i] == '?') {
-      tokens.push_back(range.substr(tokenStart, i - tokenStart));
+  for (std::size_t i = 0; i < plan.range.size(); ++i) {
+    if (plan.range[i] == '?') {
+      tokens.push_back(plan.range.substr(tokenStart, i - tokenStart));
       tokenStart = i + 1;
     }
   }
-  const std::string lowToken = tokens.size() > 0 ? tokens[0] : std::string();
-  const std::string highToken = tokens.size() > 1 ? tokens[1] : std::string();
-  const std::size_t boundsLength = std::min(range.size(), lowToken.size() + highToken.size() + 2);
-  const std::string trailing = range.substr(boundsLength);
+  plan.lowToken = tokens.size() > 0 ? tokens[0] : std::string();
+  plan.highToken = tokens.size() > 1 ? tokens[1] : std::string();
+  const std::size_t boundsLength = std::min(plan.range.size(), plan.lowToken.size() + plan.highToken.size() + 2);
+  plan.trailing = plan.range.substr(boundsLength);
 
-  const std::string lowLetters = LettersOf(lowToken);
-  const std::string highLetters = LettersOf(highToken);
-  const bool letterRange = lowLetters.size() == 1 && highLetters.size() == 1;
-  std::vector<char> letters;
-  if (letterRange) {
-    int number = LetterNumber(lowLetters[0]);
-    const int bound = LetterNumber(highLetters[0]);
-    do {
-      letters.push_back(kRangeAlphabet[number - 1]);
-    } while (++number < bound);
-  } else {
-    letters.push_back('\0');  // one pass without a letter
+  plan.lowLetters = LettersOf(plan.lowToken);
+  plan.highLetters = LettersOf(plan.highToken);
+  plan.letterRange = plan.lowLetters.size() == 1 && plan.highLetters.size() == 1;
+  if (plan.letterRange) {
+    plan.firstLetter = LetterNumber(plan.lowLetters[0]);
+    plan.letterBound = LetterNumber(plan.highLetters[0]);
   }
 
-  const std::string lowDigits = DigitsOf(lowToken);
-  const std::string highDigits = DigitsOf(highToken);
-  std::int64_t firstNumber = 0;
-  std::int64_t numberBound = 0;  // exclusive; the first number is tried anyway
-  if (!lowDigits.empty() && !highDigits.empty()) {
-    if (!ReadInt32(lowDigits, firstNumber)) {
-      firstNumber = 0;
-    } else if (!ReadInt32(highDigits, numberBound)) {
-      numberBound = firstNumber;
+  plan.lowDigits = DigitsOf(plan.lowToken);
+  plan.highDigits = DigitsOf(plan.highToken);
+  if (!plan.lowDigits.empty() && !plan.highDigits.empty()) {
+    if (!ReadInt32(plan.lowDigits, plan.firstNumber)) {
+      plan.firstNumber = 0;
+    } else if (!ReadInt32(plan.highDigits, plan.numberBound)) {
+      plan.numberBound = plan.firstNumber;
     }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::uint64_t RangeCandidateCount(const std::string& path) {
+  RangePlan plan;
+  if (!PlanRange(path, plan)) return 0;
+  const std::uint64_t letters =
+      plan.letterRange && plan.letterBound > plan.firstLetter ? plan.letterBound - plan.firstLetter : 1;
+  const std::uint64_t numbers = plan.numberBound > plan.firstNumber
+                                    ? static_cast<std::uint64_t>(plan.numberBound - plan.firstNumber)
+                                    : 1;
+  return letters * numbers;
+}
+
+void ExpandRange(const std::string& path, const std::function<bool(const RangeCandidate&)>& visit) {
+  RangePlan plan;
+  if (!PlanRange(path, plan)) return;
+
+  std::vector<char> letters;
+  if (plan.letterRange) {
+    int number = plan.firstLetter;
+    do {
+      letters.push_back(kRangeAlphabet[number - 1]);
+    } while (++number < plan.letterBound);
+  } else {
+    letters.push_back('\0');  // one pass without a letter
   }
 
   // The upper bound's letters and digits leave only its other characters.
   // They are taken from the upper token alone: with equal bounds, removing them
   // everywhere would remove the lower bound too.
-  const std::string highRest = RemoveAll(RemoveAll(highToken, highLetters), highDigits);
+  const std::string highRest = RemoveAll(RemoveAll(plan.highToken, plan.highLetters), plan.highDigits);
 
   for (char letter : letters) {
-    const std::string letterText = letterRange ? std::string(1, letter) : std::string();
-    std::string low = ReplaceAll(lowToken, lowLetters, letterText);
-    std::string tail = RemoveAll(RemoveAll(RemoveAll(ReplaceAll(trailing, lowLetters, letterText), highLetters),
-                                           highDigits), "?");
-    std::string currentNumber = lowDigits;
-    std::int64_t number = firstNumber;
+    const std::string letterText = plan.letterRange ? std::string(1, letter) : std::string();
+    std::string low = ReplaceAll(plan.lowToken, plan.lowLetters, letterText);
+    std::string tail = RemoveAll(
+        RemoveAll(RemoveAll(ReplaceAll(plan.trailing, plan.lowLetters, letterText), plan.highLetters), plan.highDigits),
+        "?");
+    std::string currentNumber = plan.lowDigits;
+    std::int64_t number = plan.firstNumber;
     do {
       const std::string numberText = std::to_string(number);
       low = ReplaceAll(low, currentNumber, numberText);
       tail = ReplaceAll(tail, currentNumber, numberText);
       currentNumber = numberText;
 
-      const std::string candidateName =
-          RemoveAll(name.substr(0, start) + low + highRest + tail + name.substr(start + range.size()), "?");
-      const RangeCandidate candidate{folder + candidateName, candidateName,
+      const std::string candidateName = RemoveAll(
+          plan.name.substr(0, plan.start) + low + highRest + tail + plan.name.substr(plan.start + plan.range.size()),
+          "?");
+      const RangeCandidate candidate{plan.folder + candidateName, candidateName,
                                      "Sys32." + BaseNameUpToFirstDot(candidateName)};
       if (!visit(candidate)) return;
-    } while (++number < numberBound);
+    } while (++number < plan.numberBound);
   }
 }
 

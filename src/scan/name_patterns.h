@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ struct RangeCandidate {
 // numbers in the inner; the visitor answers false to stop (abort). The first
 // letter and the first number are always tried, even when not below the bound.
 void ExpandRange(const std::string& path, const std::function<bool(const RangeCandidate&)>& visit);
+
+// How many candidates ExpandRange would hand out, worked out without making
+// them (a downloaded record may name billions); 0 when the name is no range.
+std::uint64_t RangeCandidateCount(const std::string& path);
 
 // Does a candidate (the file name with the stem removed) fit a character set
 // such as "0123456789!ab!cd!"? Its "!"-separated inner pieces must occur in the

@@ -39,6 +39,7 @@ enum Slot {
   kScanFinished = 30,
   kScanAbortedChecked = 199,  // "Scan aborted! Database records checked: "
   kRecordsOf = 203,           // " of "
+  kRangeTooLarge = 202,  // "Record skipped, it names too many files. Database line: "
 };
 
 const char kLockPrefix[] = "Lock:";
@@ -267,7 +268,14 @@ void QuickScan::TestPathWithPatterns(const std::string& path, const std::string&
     TestPath(path, virusName, display, line);
     return;
   }
+  // The bounds come from a downloaded file: a record past the bound would keep
+  // the scan busy for hours.
+  if (RangeCandidateCount(path) > kMaxRangeCandidates) {
+    Log(": " + texts_[kRangeTooLarge] + std::to_string(line));
+    return;
+  }
   ExpandRange(path, [&](const RangeCandidate& candidate) {
+    sink_.PumpMessages();
     if (Aborted()) return false;
     TestPath(candidate.path, candidate.virusName, candidate.virusName, line);
     return !Aborted();

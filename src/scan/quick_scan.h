@@ -17,6 +17,9 @@
 
 namespace norvane {
 
+// A range record that would make more candidates than this is skipped.
+inline constexpr std::uint64_t kMaxRangeCandidates = 100000;
+
 class FileInventory;
 class MessageTexts;
 struct ThreatRecord;

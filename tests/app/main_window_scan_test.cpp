@@ -2,6 +2,12 @@
 // machine state, with message boxes answered through the scripted seam.
 #include <gtest/gtest.h>
 
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
+#include <algorithm>
 #include <regex>
 
 #include "database/data_file.h"
@@ -296,6 +302,55 @@ TEST_F(MainWindowScanTest, EveryKindOfRecordGivesTheEnginesRowsAndLog) {
   EXPECT_EQ(ui.messages[1].caption, sink.ended.boxTitle);
   EXPECT_EQ(ui.messages[1].text, sink.ended.boxText);
   for (DWORD pid : every.RunningThreats()) EXPECT_TRUE(nvq.HasEnded(pid)) << pid;
+}
+
+TEST_F(MainWindowScanTest, RangeRecordPastTheBoundIsSkippedAndTheScanGoesOn) {
+  planted.Plant("after.exe");
+  const std::vector<std::string> database = {"[Start]", "[Demo.Huge]:%%WinTemp%%\\nvwin\\x??0?2000000000?.exe",
+                                             "[Demo.After]:%%WinTemp%%\\nvwin\\after.exe"};
+  Open(&database);
+  ui.answers = {IDYES, IDOK};
+  Click(form().Button1);
+
+  const std::vector<std::string> memo = WithoutTimes(form().Memo2.Lines());
+  EXPECT_NE(std::find(memo.begin(), memo.end(), "T: Record skipped, it names too many files. Database line: 3"),
+            memo.end());
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Infected with Demo.After"}));
+  EXPECT_EQ(form().sb1.PanelText(0), "Scan process finished.");
+}
+
+// Posts a click on Abort when the first results row of the scan is added (the
+// second row of the list, after "Scanning..."): the scan sees it at its next
+// message pump.
+struct AbortOnFirstHit {
+  HWND abortButton = nullptr;
+  int rowsAdded = 0;
+
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    auto* self = reinterpret_cast<AbortOnFirstHit*>(data);
+    if (message == LVM_INSERTITEMA && ++self->rowsAdded == 2) PostMessageA(self->abortButton, BM_CLICK, 0, 0);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+  }
+};
+
+TEST_F(MainWindowScanTest, AbortIsHonouredInsideARangeRecord) {
+  // One range of 100,000 names, at the bound: the first name is a hit, and so
+  // is one near the end, which a scan that stops at Abort never reaches.
+  planted.Plant("x0.exe");
+  planted.Plant("x99990.exe");
+  const std::vector<std::string> database = {"[Start]", "[Demo.Range]:%%WinTemp%%\\nvwin\\x??0?100000?.exe"};
+  Open(&database);
+  AbortOnFirstHit trigger;
+  trigger.abortButton = form().Button3.hwnd();
+  ASSERT_TRUE(SetWindowSubclass(form().List1.hwnd(), AbortOnFirstHit::Proc, 0x5ca4, reinterpret_cast<DWORD_PTR>(&trigger)));
+  ui.answers = {IDYES, IDOK};
+  Click(form().Button1);
+  RemoveWindowSubclass(form().List1.hwnd(), AbortOnFirstHit::Proc, 0x5ca4);
+
+  EXPECT_TRUE(shared.scan.abortRequested);
+  EXPECT_EQ(form().sb1.PanelText(0), "Scan process aborted.");
+  ASSERT_EQ(shared.scan.alerts.Size(), 1u);
+  EXPECT_EQ(shared.scan.alerts.Items()[0].Path, planted.Root() + "x0.exe");
 }
 
 }  // namespace

@@ -32,6 +32,10 @@ TEST(ExpandRange, LettersNumbersAndTheirCombinations) {
       {"x??5?5?.exe", {"x5.exe"}},
       {"x??a?b?.exe", {"xa.exe"}},
       {"x??d?a?.exe", {"xd.exe"}},  // downwards: only the first
+      // Downwards from 12 to 2: only the lower bound, as for d down to a. Only the
+      // upper bound's own digits are taken out; removing every "2" of the range
+      // text would cut the lower bound to 1 and give x1.exe, a file the record
+      // never named.
       {"x??12?2?.exe", {"x12.exe"}},
       {"x??y?z?.exe", {"xy.exe"}},  // z is never generated
       {"x??8?11?.exe", {"x8.exe", "x9.exe", "x10.exe"}},
@@ -45,7 +49,24 @@ TEST(ExpandRange, LettersNumbersAndTheirCombinations) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RangeNames(std::string("C:\\d\\") + c.name), c.expected);
+    EXPECT_EQ(RangeCandidateCount(std::string("C:\\d\\") + c.name), c.expected.size()) << "counted alike";
   }
+}
+
+// The count is worked out, never made: a downloaded record may name billions.
+TEST(RangeCandidateCount, LargeRangesAreCountedWithoutExpanding) {
+  const struct {
+    const char* name;
+    std::uint64_t count;
+  } cases[] = {
+      {"x??0?2000000000?.exe", 2000000000u},
+      {"x??a0?z2147483647?.exe", std::uint64_t{25} * 2147483647u},  // letters times numbers
+      {"x??0?100000?.exe", 100000u},
+      {"x??1?100001?.exe", 100000u},
+      {"x??0?100001?.exe", 100001u},
+      {"plain.exe", 0u},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RangeCandidateCount(std::string("C:\\d\\") + c.name), c.count) << c.name;
 }
 
 TEST(ExpandRange, CandidatesCarryTheirPathAndThreatName) {

@@ -423,6 +423,18 @@ TEST_F(QuickScanTest, ProgramStartedAfterTheSnapshotIsEndedByItsHit) {
   EXPECT_TRUE(planted_.HasEnded(late));
 }
 
+TEST_F(QuickScanTest, NvscanSkipsARangeRecordPastTheBound) {
+  const std::string after = planted_.Plant("after.exe");
+  const std::string scratch = planted_.MakeFolder("scratch") + "\\";
+  const std::string db = WriteDatabaseFile(
+      scratch + "files.dat",
+      {"[Start]", "[Huge]:%%WinTemp%%\\nvq\\x??0?2000000000?.exe", "[After]:%%WinTemp%%\\nvq\\after.exe"});
+  std::string out, err;
+  EXPECT_EQ(RunNvscan("--db \"" + db + "\" --report-only", out, err, scratch), 1) << err;
+  EXPECT_NE(out.find(": Record skipped, it names too many files. Database line: 3"), std::string::npos) << out;
+  EXPECT_NE(out.find(after), std::string::npos) << "the records after it are scanned";
+}
+
 TEST_F(QuickScanTest, MissingFolderRecordStillTestsItsPathAsAFile) {
   const std::string file = planted_.Plant("notafolder");
   DatabaseStream database = DatabaseOf({"[Start]", "[Worm.Odd]:%%WinTemp%%\\nvq\\notafolder\\\\"});
