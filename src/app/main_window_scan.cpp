@@ -102,7 +102,7 @@ void MainWindowScan::ShowPendingStatus() {
   form_.ShowStatus(pendingStatus_);
 }
 
-int MainWindowScan::AddRow(const std::string& text) { return form_.List1.Add(text, true) - 1; }
+int MainWindowScan::AddRow(const std::string& text, bool ticked) { return form_.List1.Add(text, ticked) - 1; }
 
 void MainWindowScan::PumpMessages() {
   if (!pumpClock_.Due()) return;

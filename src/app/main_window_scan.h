@@ -41,7 +41,7 @@ class MainWindowScan : public ScanSink {
   void BeginScan() override;
   void LogLine(const std::string& line) override;
   void StatusText(const std::string& text) override;
-  int AddRow(const std::string& text) override;
+  int AddRow(const std::string& text, bool ticked) override;
   void EndOfScan(const ScanSummary& summary) override;
   void PumpMessages() override;
 

@@ -8,6 +8,7 @@
 #include "remedy/fix_alerts_text.h"
 #include "remedy/remedy_sink.h"
 #include "scan/file_tests.h"
+#include "scan/machine_protected_places.h"
 #include "scan/path_text.h"
 #include "scan/process_snapshot.h"
 #include "scan/scan_state.h"
@@ -39,6 +40,7 @@ enum Slot {
   kScanAgainHint = 47,
   kFixAborted = 48,
   kFixFinished = 49,
+  kProtectedFileMark = 200,  // " (protected system file, not touched)"
 };
 
 const char kFolderFailedRow[] = "Err...";
@@ -92,6 +94,12 @@ FixAlerts::Step FixAlerts::FixFiles(const std::vector<TFileList>& alerts) {
     // Alerts without a row of their own (files inside an infected folder,
     // copies found by the full scan) are always cleaned.
     if (primaryRow && !sink_.IsRowTicked(alert.Row)) continue;
+    // Whatever a database or a tick asks, Windows keeps its own files.
+    if (IsProtectedFileHere(alert.Path)) {
+      summary_.protectedFiles.push_back(alert.Path);
+      Log(": " + alert.Path + texts_[kProtectedFileMark]);
+      continue;
+    }
     if (leaveAlone && leaveAlone(alert.Path)) {
       summary_.leftFiles.push_back(alert.Path);
       continue;

@@ -32,6 +32,8 @@ struct FixSummary {
   std::vector<std::string> failedFolders;
   // Files left in place because leaveAlone named them.
   std::vector<std::string> leftFiles;
+  // Protected system files (scan/protected_places.h), left alone even when ticked.
+  std::vector<std::string> protectedFiles;
   bool aborted = false;
 };
 

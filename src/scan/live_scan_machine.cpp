@@ -6,6 +6,7 @@
 #include "scan/file_listing.h"
 #include "scan/file_presence.h"
 #include "scan/file_tests.h"
+#include "scan/machine_protected_places.h"
 #include "scan/path_text.h"
 
 namespace norvane {
@@ -90,6 +91,10 @@ void LiveScanMachine::TerminateByFileName(const std::string& fileName) {
   runningPathsValid_ = false;
   Caches().processes.TerminateByFileName(fileName);
 }
+
+bool LiveScanMachine::IsProtectedFile(const std::string& path) { return IsProtectedFileHere(path); }
+
+bool LiveScanMachine::IsProtectedFolder(const std::string& path) { return IsProtectedFolderHere(path); }
 
 std::string LiveScanMachine::TimeText() { return LongTimeText(); }
 

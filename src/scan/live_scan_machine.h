@@ -33,6 +33,8 @@ class LiveScanMachine : public ScanMachine {
   std::string NormalisePath(const std::string& text) override;
   std::string FindRunningProgram(const std::string& fragment) override;
   void TerminateByFileName(const std::string& fileName) override;
+  bool IsProtectedFile(const std::string& path) override;
+  bool IsProtectedFolder(const std::string& path) override;
   std::string TimeText() override;
 
   // The current scan's process snapshot, shared with the inventory builder.

@@ -11,6 +11,7 @@
 
 #include "platform/unique_handle.h"
 #include "scan/file_tests.h"
+#include "scan/machine_protected_places.h"
 
 namespace norvane {
 
@@ -62,6 +63,24 @@ bool ForEachProcess(Visit visit) {
   return true;
 }
 
+// The program file of a process, or empty when it cannot be asked. The limited
+// query right opens more processes than a full query, where the system has it.
+std::string ImagePathOf(DWORD pid) {
+  if (FullImageNameQuery()) {
+    const UniqueKernelHandle limited(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    if (limited) return ProgramPathOf(limited.Get());
+  }
+  const UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
+  return process ? ProgramPathOf(process.Get()) : std::string();
+}
+
+// A process runs a protected file when its image is one; when its image
+// cannot be read, a system program's name is enough to spare it.
+bool RunsProtectedFile(const PROCESSENTRY32& entry) {
+  const std::string image = ImagePathOf(entry.th32ProcessID);
+  return image.empty() ? IsProtectedSystemFileName(ExeNameOf(entry)) : IsProtectedFileHere(image);
+}
+
 }  // namespace
 
 bool AppendProcessSnapshot(ProcessList& list) {
@@ -92,10 +111,15 @@ std::int32_t TerminateByFileName(const std::string& fileName, int* attempts) {
   const DWORD self = GetCurrentProcessId();
   BOOL last = FALSE;
   int matched = 0;
+  // A fresh snapshot every time: a program started after any earlier one is
+  // ended too. Names first; only a process whose name matches is asked for
+  // its image.
   ForEachProcess([&](const PROCESSENTRY32& entry) {
-    // Ending ourselves would lose the scan that asked; every other process of
-    // that name is ended.
+    // Ending ourselves would lose the scan that asked; a process whose image
+    // is a protected file is spared (a hit named like a system program must
+    // not end the system program); every other process of that name is ended.
     if (entry.th32ProcessID == self || !ProcessNameMatches(ExeNameOf(entry), fileName)) return;
+    if (RunsProtectedFile(entry)) return;
     ++matched;
     const UniqueKernelHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
     last = process ? TerminateProcess(process.Get(), 0) : FALSE;

@@ -22,10 +22,11 @@ bool AppendProcessSnapshot(ProcessList& list);
 std::string FindRunningProgram(const std::string& fragment, const std::string& md5, FilePresence& presence);
 
 // Ends every process whose program name is fileName (ASCII letters compared
-// without case), wherever its program file lies, except this process itself.
-// Answers the result of the last TerminateProcess when that was non-zero,
-// else -1; callers ignore it. attempts, when given, receives the number of
-// processes that matched.
+// without case), wherever its program file lies, except this process itself
+// and a process whose program file is protected (scan/protected_places.h).
+// Works from a fresh snapshot. Answers the result of the last
+// TerminateProcess when that was non-zero, else -1; callers ignore it.
+// attempts, when given, receives the number of processes it tried to end.
 std::int32_t TerminateByFileName(const std::string& fileName, int* attempts = nullptr);
 
 }  // namespace norvane

@@ -38,8 +38,10 @@ enum Slot {
   kScanAborted = 29,
   kScanFinished = 30,
   kScanAbortedChecked = 199,  // "Scan aborted! Database records checked: "
+  kProtectedFileMark = 200,   // " (protected system file, not touched)"
+  kProtectedFolder = 201,     // "Protected folder, not scanned: "
+  kRangeTooLarge = 202,       // "Record skipped, it names too many files. Database line: "
   kRecordsOf = 203,           // " of "
-  kRangeTooLarge = 202,  // "Record skipped, it names too many files. Database line: "
 };
 
 const char kLockPrefix[] = "Lock:";
@@ -185,6 +187,12 @@ void QuickScan::HandleRecord(const ThreatRecord& threat) {
   }
 
   if (record.FilePart.empty() && !record.Folder.empty() && machine_.FolderPresent(record.Folder)) {
+    // Walking a drive, the system or a profile would make every file in it an
+    // alert that the fix then deletes.
+    if (machine_.IsProtectedFolder(record.Folder)) {
+      Log(": " + texts_[kProtectedFolder] + record.Folder);
+      return;
+    }
     HandleFolderRecord(threat);
     return;
   }
@@ -218,7 +226,7 @@ void QuickScan::HandleFolderRecord(const ThreatRecord& threat) {
   alert.VirusName = record.VirusName;
   alert.IsFolder = true;
   alert.DatabaseLine = threat.lineNumber;
-  alert.Row = sink_.AddRow(texts_[kInfectedWith] + record.VirusName);
+  alert.Row = sink_.AddRow(texts_[kInfectedWith] + record.VirusName, true);
   ++rowCount_;
   state_.alerts.Record(alert);
   ++state_.foundCount;
@@ -318,6 +326,10 @@ void QuickScan::TestPath(const std::string& path, const std::string& virusName, 
 
     std::string shown = candidate.display;
     if (shown.find(kLockPrefix) != std::string::npos) shown = RemoveFirst(shown, kLockPrefix);
+    // Reported, but unticked and never ended: a database must not be able to
+    // make the program break Windows.
+    const bool isProtected = machine_.IsProtectedFile(candidate.path);
+    const std::string mark = isProtected ? texts_[kProtectedFileMark] : std::string();
 
     // Hits are ended at once, before the user decides anything.
     EndProcessesNamedLike(candidate.path);
@@ -337,14 +349,14 @@ void QuickScan::TestPath(const std::string& path, const std::string& virusName, 
     alert.VirusName = candidate.virusName;
     alert.Md5 = HitFacts(candidate.path).first;
     alert.DatabaseLine = line;
-    alert.Row = sink_.AddRow(texts_[kInfectedWith] + shown);
+    alert.Row = sink_.AddRow(texts_[kInfectedWith] + shown + mark, !isProtected);
     ++rowCount_;
     state_.alerts.Record(alert);
     ++state_.foundCount;
-    Log(texts_[kInfectedFile] + shown + ") " + candidate.path);
+    Log(texts_[kInfectedFile] + shown + ") " + candidate.path + mark);
     if (options_.logMode) {
       WriteReportHeaderOnce();
-      sink_.ReportLine(texts_[kInfectedWith] + shown + " - File " + candidate.path);
+      sink_.ReportLine(texts_[kInfectedWith] + shown + " - File " + candidate.path + mark);
     }
   }
 }
@@ -369,7 +381,7 @@ std::string QuickScan::InventoryLookup(const std::string& text) {
 }
 
 void QuickScan::EndProcessesNamedLike(const std::string& path) {
-  if (options_.reportOnly) return;
+  if (options_.reportOnly || machine_.IsProtectedFile(path)) return;
   try {
     machine_.TerminateByFileName(FileNameOf(path));
   } catch (const std::exception&) {

@@ -38,6 +38,12 @@ class ScanMachine {
   virtual std::string FindRunningProgram(const std::string& fragment) = 0;
   virtual void TerminateByFileName(const std::string& fileName) = 0;
 
+  // Places no database record may make the scan touch (see
+  // scan/protected_places.h): a protected file is reported but never ended or
+  // cleaned, a protected folder is never walked.
+  virtual bool IsProtectedFile(const std::string& path) = 0;
+  virtual bool IsProtectedFolder(const std::string& path) = 0;
+
   // The current time in the system's long time format.
   virtual std::string TimeText() = 0;
 };

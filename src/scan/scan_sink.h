@@ -47,9 +47,9 @@ class ScanSink {
   virtual void LogLine(const std::string& line) = 0;
   // The first panel of the status bar.
   virtual void StatusText(const std::string& text) = 0;
-  // Adds a ticked results row; answers the index the row has once the scan
-  // has ended (that is, not counting a "Scanning..." placeholder row).
-  virtual int AddRow(const std::string& text) = 0;
+  // Adds a results row, ticked or not; answers the index the row has once the
+  // scan has ended (that is, not counting a "Scanning..." placeholder row).
+  virtual int AddRow(const std::string& text, bool ticked) = 0;
   // Log mode only: a line of the report log's findings section.
   virtual void ReportLine(const std::string& /*line*/) {}
   // The scan is over (not called in log mode).

@@ -15,7 +15,10 @@
 #include "planted_machine.h"
 #include "reports/inventory_builder.h"
 #include "scan/file_tests.h"
+#include "scan/path_text.h"
+#include "scan/process_snapshot.h"
 #include "scan/quick_scan.h"
+#include "scan/system_folders.h"
 #include "scan_test_support.h"
 #include "window_fixture.h"
 
@@ -351,6 +354,33 @@ TEST_F(MainWindowScanTest, AbortIsHonouredInsideARangeRecord) {
   EXPECT_EQ(form().sb1.PanelText(0), "Scan process aborted.");
   ASSERT_EQ(shared.scan.alerts.Size(), 1u);
   EXPECT_EQ(shared.scan.alerts.Items()[0].Path, planted.Root() + "x0.exe");
+}
+
+// A database that names the system's svchost.exe: the row is there but
+// unticked, and even ticked by hand the fix leaves the file and its processes.
+TEST_F(MainWindowScanTest, SystemFileIsListedUntickedAndTheFixLeavesIt) {
+  const std::string host = SystemFolder() + "\\svchost.exe";
+  ASSERT_TRUE(FilePresent(host));
+  const std::vector<DWORD> hosts = PlantedMachine::ProcessesRunning(host);
+  ASSERT_FALSE(hosts.empty()) << "Wine runs a service host";
+  const std::vector<std::string> database = {"[Start]", "[Bad.Running]:svchost.exe", "[System32Root]",
+                                             "[Bad.Host]:svchost.exe"};
+  Open(&database);
+  ui.answers = {IDYES, IDOK};
+  Click(form().Button1);
+
+  ASSERT_EQ(Rows().size(), 1u);
+  EXPECT_NE(Rows()[0].find(" (protected system file, not touched)"), std::string::npos) << Rows()[0];
+  EXPECT_FALSE(form().List1.Checked(0));
+
+  form().List1.SetChecked(0, true);
+  ui.messages.clear();
+  ui.answers = {IDYES, IDOK};
+  Click(form().Button2);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].text, "0 alerts have been cleaned!");
+  EXPECT_TRUE(FilePresent(host));
+  for (DWORD pid : hosts) EXPECT_TRUE(PlantedMachine::StillRunning(pid)) << pid;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "scan/process_list.h"
+#include "scan/path_text.h"
 #include "scan/process_snapshot.h"
 
 namespace norvane {
@@ -148,6 +149,27 @@ std::string PlantedMachine::SnapshotPath(DWORD pid) {
     if (entry.pid == pid && entry.path.find('\\') != std::string::npos) return entry.path;
   }
   return std::string();
+}
+
+std::vector<DWORD> PlantedMachine::ProcessesRunning(const std::string& path, DWORD waitMs) {
+  std::vector<DWORD> pids;
+  for (DWORD waited = 0;; waited += 50) {
+    ProcessList list;
+    AppendProcessSnapshot(list);
+    for (const ProcessEntry& entry : list) {
+      if (EqualsIgnoringCase(entry.path, path)) pids.push_back(entry.pid);
+    }
+    if (!pids.empty() || waited >= waitMs) return pids;
+    Sleep(50);
+  }
+}
+
+bool PlantedMachine::StillRunning(DWORD pid) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (!process) return false;
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
 }
 
 int RunProgramCapturing(const std::string& program, const std::string& arguments, const std::string& scratch,

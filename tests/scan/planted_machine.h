@@ -44,6 +44,11 @@ class PlantedMachine {
   bool HasEnded(DWORD pid, DWORD waitMs = 5000) const;
   // The program path the process snapshot reports for a process, or empty.
   static std::string SnapshotPath(DWORD pid);
+  // The processes whose program file is path (ignoring case), waiting up to
+  // waitMs for one to appear: Wine starts its own services in the background.
+  static std::vector<DWORD> ProcessesRunning(const std::string& path, DWORD waitMs = 5000);
+  // Whether any process, ours or not, with that id is still running.
+  static bool StillRunning(DWORD pid);
 
   static std::string DefaultContent() { return std::string(64, 'x'); }
 

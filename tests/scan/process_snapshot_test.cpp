@@ -136,6 +136,21 @@ TEST_F(ProcessTest, CacheEndsAProgramStartedAfterItsSnapshot) {
   EXPECT_TRUE(machine_.HasEnded(late));
 }
 
+// Every file of the program's own folder is protected, so a copy of the helper
+// there stands for a system program: a process of that name elsewhere is ended,
+// the one whose image is protected is not.
+TEST_F(ProcessTest, TerminateByFileNameSparesAProcessWhoseImageIsProtected) {
+  const std::string own = machine_.PlantAt(TestProgramFolder() + "nvfs_twin.exe",
+                                           ReadWholeFile(TestProgramFolder() + "helper_sleeper.exe"));
+  const DWORD spared = machine_.Launch(own);
+  const DWORD ended = machine_.StartProgram("nvfs_twin.exe");
+  int attempts = 0;
+  EXPECT_EQ(TerminateByFileName("nvfs_twin.exe", &attempts), 1);
+  EXPECT_EQ(attempts, 1);
+  EXPECT_TRUE(machine_.HasEnded(ended));
+  EXPECT_FALSE(machine_.HasEnded(spared, 500));
+}
+
 TEST_F(ProcessTest, CacheTakesOneSnapshotUntilSomethingIsEnded) {
   const DWORD pid = machine_.StartProgram("nvfs_cached.exe");
   const DWORD other = machine_.StartProgram("nvfs_other.exe");

@@ -1,6 +1,6 @@
 // The quick scan's own decisions against a machine made of tables: range
-// records past the bound, message pumping and Abort inside a range. Runs
-// natively and under Wine.
+// records past the bound, message pumping and Abort inside a range, and the
+// protected places. Runs natively and under Wine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "recording_sink.h"
 #include "reports/file_inventory.h"
 #include "scan/path_text.h"
+#include "scan/protected_places.h"
 #include "scan/quick_scan.h"
 #include "scan/scan_machine.h"
 
@@ -22,10 +23,22 @@ namespace {
 
 const SystemFolders kFolders{"C:\\Windows", "C:\\Windows\\System32", "C:\\Program Files"};
 
+ProtectedFolders TableProtectedFolders() {
+  ProtectedFolders folders;
+  folders.windows = kFolders.windows;
+  folders.system = kFolders.system;
+  folders.programFiles = {kFolders.programFiles, "C:\\Program Files (x86)"};
+  folders.profiles = {"C:\\Users\\me", "C:\\Users\\Public"};
+  folders.programFolder = "D:\\Tools\\Norvane\\";
+  return folders;
+}
+
 // A machine of files, folders and running programs, that remembers what the
 // scan asked and ended.
 class TableMachine : public ScanMachine {
  public:
+  TableMachine() : protected_(TableProtectedFolders()) {}
+
   SystemFolders Folders() override { return kFolders; }
   std::string ExpandPlaceholders(const std::string& text) override { return text; }
   bool FilePresent(const std::string& path) override {
@@ -52,6 +65,8 @@ class TableMachine : public ScanMachine {
     return {};
   }
   void TerminateByFileName(const std::string& fileName) override { ended.push_back(fileName); }
+  bool IsProtectedFile(const std::string& path) override { return protected_.IsProtectedFile(path); }
+  bool IsProtectedFolder(const std::string& path) override { return protected_.IsProtectedFolder(path); }
   std::string TimeText() override { return "12:00:00"; }
 
   void AddFile(const std::string& path) { files.insert(ToLowerAscii(path)); }
@@ -62,6 +77,9 @@ class TableMachine : public ScanMachine {
   std::vector<std::string> ended;
   std::vector<std::string> listed;
   long long presenceTests = 0;
+
+ private:
+  ProtectedPlaces protected_;
 };
 
 DatabaseStream DatabaseOf(const std::vector<std::string>& lines) {
@@ -116,6 +134,67 @@ TEST_F(QuickScanEngineTest, RangeAtTheBoundPumpsMessagesAndHonoursAbort) {
   EXPECT_LT(machine_.presenceTests, 1000) << "the abort stopped the range, not the end of it";
   EXPECT_EQ(summary.recordCount, 0) << "a record cut short by Abort is not counted as checked";
   for (const std::string& line : sink_.log) EXPECT_EQ(line.find("Record skipped"), std::string::npos) << line;
+}
+
+TEST_F(QuickScanEngineTest, HitOnAProtectedFileIsReportedUntickedAndNeverEnded) {
+  const std::string systemHost = "C:\\Windows\\System32\\svchost.exe";
+  const std::string strayHost = "C:\\Users\\me\\AppData\\svchost.exe";
+  machine_.AddFile(systemHost);
+  machine_.AddFile(strayHost);
+  machine_.AddFile("D:\\Tools\\Norvane\\Languages\\English.lng");
+  machine_.running = {systemHost};
+  Scan({"[Start]",
+        "[Bad.Record]:svchost.exe",  // found running: the system's own
+        "[Bad.Own]:D:\\Tools\\Norvane\\Languages\\English.lng",
+        "[Real.Threat]:C:\\Users\\me\\AppData\\svchost.exe"});
+
+  const std::string mark = " (protected system file, not touched)";
+  EXPECT_EQ(sink_.rows, (std::vector<std::string>{"Infected with Bad.Record" + mark, "Infected with Bad.Own" + mark,
+                                                  "Infected with Real.Threat"}));
+  EXPECT_EQ(sink_.ticked, (std::vector<bool>{false, false, true}));
+  EXPECT_TRUE(HasLine(sink_.log, "12:00:00: Infected file (Bad.Record) " + systemHost + mark));
+  ASSERT_EQ(state_.alerts.Size(), 3u);
+  EXPECT_EQ(state_.alerts.Items()[0].Path, systemHost);
+  // Only the stray copy's hit asks to end processes of its name (which spares
+  // the system's own through their image paths).
+  EXPECT_EQ(machine_.ended, (std::vector<std::string>{"svchost.exe"}));
+}
+
+TEST_F(QuickScanEngineTest, FolderRecordNamingAProtectedFolderWalksNothing) {
+  machine_.folders = {"c:",           "c:\\windows",           "c:\\windows\\system32",
+                      "c:\\users",    "c:\\users\\me",         "c:\\program files (x86)",
+                      "d:\\tools",    "d:\\tools\\norvane",    "c:\\windows\\syswow64",
+                      "c:\\windows\\temp\\evil", "c:\\windows\\temp\\..\\system32"};
+  const struct {
+    std::vector<std::string> lines;
+    std::string folder;
+  } cases[] = {
+      {{"[System32Root]", ":\\"}, "C:\\Windows\\System32\\"},
+      {{"[Win32Root]", ":\\"}, "C:\\Windows\\"},
+      {{"[Win32Root]", ":SysWOW64\\\\"}, "C:\\Windows\\SysWOW64"},
+      {{"[Start]", ":C:\\\\"}, "C:"},  // a drive root
+      {{"[Start]", ":C:\\Users\\\\"}, "C:\\Users"},  // the parent of the profiles
+      {{"[Start]", ":C:\\Users\\me\\\\"}, "C:\\Users\\me"},
+      {{"[Start]", ":C:\\Program Files (x86)\\\\"}, "C:\\Program Files (x86)"},
+      {{"[Start]", ":D:\\Tools\\\\"}, "D:\\Tools"},  // the parent of this program's folder
+      {{"[Start]", ":C:\\Windows\\Temp\\..\\System32\\\\"}, "C:\\Windows\\Temp\\..\\System32"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    machine_.listed.clear();
+    sink_ = RecordingSink();
+    Scan(c.lines);
+    EXPECT_TRUE(machine_.listed.empty());
+    EXPECT_TRUE(state_.alerts.Empty());
+    EXPECT_TRUE(sink_.rows.empty());
+    EXPECT_TRUE(HasLine(sink_.log, "12:00:00: Protected folder, not scanned: " + c.folder));
+  }
+
+  // Any other folder is walked as before.
+  machine_.listed.clear();
+  Scan({"[Win32Root]\\Temp", ":Evil\\\\"});
+  EXPECT_EQ(machine_.listed, (std::vector<std::string>{"C:\\Windows\\Temp\\Evil\\"}));
+  EXPECT_EQ(state_.alerts.Size(), 2u);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "scan/file_listing.h"
 #include "scan/file_tests.h"
 #include "scan/path_text.h"
+#include "scan/process_snapshot.h"
 #include "scan/system_folders.h"
 #include "scan_test_support.h"
 
@@ -421,6 +422,46 @@ TEST_F(QuickScanTest, ProgramStartedAfterTheSnapshotIsEndedByItsHit) {
   ASSERT_NE(late, 0u);
   EXPECT_EQ(state_.alerts.Size(), 2u);
   EXPECT_TRUE(planted_.HasEnded(late));
+}
+
+// A database that names the system's own svchost.exe, found running and found
+// in the system folder: one alert, unticked and marked; the processes that run
+// it live on and the file stays, after the scan and after nvscan --fix.
+class SystemHostRecordTest : public QuickScanTest {
+ protected:
+  const std::string host_ = SystemFolder() + "\\svchost.exe";
+  const std::vector<std::string> lines_ = {"[Start]", "[Bad.Running]:svchost.exe", "[System32Root]",
+                                           "[Bad.Host]:svchost.exe"};
+};
+
+TEST_F(SystemHostRecordTest, ScanReportsItUntickedAndEndsNothing) {
+  ASSERT_TRUE(FilePresent(host_));
+  const std::vector<DWORD> hosts = PlantedMachine::ProcessesRunning(host_);
+  ASSERT_FALSE(hosts.empty()) << "Wine runs a service host";
+  DatabaseStream database = DatabaseOf(lines_);
+  Scan(database);
+
+  const std::string mark = " (protected system file, not touched)";
+  ASSERT_EQ(state_.alerts.Size(), 1u);
+  EXPECT_TRUE(EqualsIgnoringCase(state_.alerts.Items()[0].Path, host_)) << state_.alerts.Items()[0].Path;
+  ASSERT_EQ(sink_.rows.size(), 1u);
+  EXPECT_EQ(sink_.rows[0].substr(sink_.rows[0].size() - mark.size()), mark);
+  EXPECT_EQ(sink_.ticked, (std::vector<bool>{false}));
+  for (DWORD pid : hosts) EXPECT_TRUE(PlantedMachine::StillRunning(pid)) << pid;
+  EXPECT_TRUE(FilePresent(host_));
+}
+
+TEST_F(SystemHostRecordTest, NvscanFixDeletesNothing) {
+  const std::vector<DWORD> hosts = PlantedMachine::ProcessesRunning(host_);
+  ASSERT_FALSE(hosts.empty()) << "Wine runs a service host";
+  const std::string scratch = planted_.MakeFolder("scratch") + "\\";
+  const std::string db = WriteDatabaseFile(scratch + "files.dat", lines_);
+  std::string out, err;
+  EXPECT_EQ(RunNvscan("--db \"" + db + "\" --fix", out, err, scratch), 1) << err;
+  EXPECT_NE(out.find("cleaned 0, failed 0, 1 protected system files not touched"), std::string::npos) << out;
+  EXPECT_NE(out.find("(protected system file, not touched)"), std::string::npos) << out;
+  for (DWORD pid : hosts) EXPECT_TRUE(PlantedMachine::StillRunning(pid)) << pid;
+  EXPECT_TRUE(FilePresent(host_));
 }
 
 TEST_F(QuickScanTest, NvscanSkipsARangeRecordPastTheBound) {

@@ -15,8 +15,9 @@ class RecordingSink : public ScanSink {
   void BeginScan() override { ++begins; }
   void LogLine(const std::string& line) override { log.push_back(line); }
   void StatusText(const std::string& text) override { statuses.push_back(text); }
-  int AddRow(const std::string& text) override {
+  int AddRow(const std::string& text, bool isTicked) override {
     rows.push_back(text);
+    ticked.push_back(isTicked);
     return static_cast<int>(rows.size()) - 1;
   }
   void ReportLine(const std::string& line) override { report.push_back(line); }
@@ -33,6 +34,7 @@ class RecordingSink : public ScanSink {
   int ends = 0;
   int pumps = 0;
   std::vector<std::string> log, statuses, rows, report;
+  std::vector<bool> ticked;
   ScanSummary ended;
   std::function<void()> onPump;
 };

@@ -15,7 +15,7 @@ class ConsoleScanSink : public ScanSink {
  public:
   void LogLine(const std::string& line) override { log.push_back(line); }
   void StatusText(const std::string&) override {}
-  int AddRow(const std::string&) override { return rows++; }
+  int AddRow(const std::string&, bool) override { return rows++; }
   void EndOfScan(const ScanSummary& finished) override { summary = finished; }
 
   std::vector<std::string> log;

@@ -110,6 +110,9 @@ bool RunNvscanRemedies(const NvscanRemedyRequest& request, ScanState& state, con
       line += ", left " + std::to_string(summary.leftFiles.size()) + " without a copy in the quarantine (" + why[0] +
               (why.size() > 1 ? ", " + why[1] : "") + ")";
     }
+    if (!summary.protectedFiles.empty()) {
+      line += ", " + std::to_string(summary.protectedFiles.size()) + " protected system files not touched";
+    }
     PrintLine(out, line);
     if (summary.aborted) complete = false;
   }

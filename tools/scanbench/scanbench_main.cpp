@@ -32,7 +32,7 @@ class QuietSink : public ScanSink {
  public:
   void LogLine(const std::string&) override {}
   void StatusText(const std::string&) override {}
-  int AddRow(const std::string&) override { return rows++; }
+  int AddRow(const std::string&, bool) override { return rows++; }
   void EndOfScan(const ScanSummary&) override {}
   int rows = 0;
 };
@@ -63,6 +63,8 @@ class ProbeRecorder : public ScanMachine {
   std::string NormalisePath(const std::string& t) override { return inner_.NormalisePath(t); }
   std::string FindRunningProgram(const std::string& f) override { return inner_.FindRunningProgram(f); }
   void TerminateByFileName(const std::string& n) override { inner_.TerminateByFileName(n); }
+  bool IsProtectedFile(const std::string& p) override { return inner_.IsProtectedFile(p); }
+  bool IsProtectedFolder(const std::string& p) override { return inner_.IsProtectedFolder(p); }
   std::string TimeText() override { return inner_.TimeText(); }
 
   std::vector<std::string> probes;
