@@ -20,7 +20,7 @@ enum Slot {
 };
 
 // Often enough for Abort and repainting to feel immediate.
-constexpr std::chrono::milliseconds kWindowUpdateInterval{50};
+constexpr std::chrono::milliseconds kCatchUpInterval{80};
 
 }  // namespace
 
@@ -28,8 +28,7 @@ MainWindowScan::MainWindowScan(TForm1& form, SharedObjects& shared)
     : form_(form),
       shared_(shared),
       machine_(shared.folderOverrides),
-      statusClock_(kWindowUpdateInterval),
-      pumpClock_(kWindowUpdateInterval) {
+      catchUpClock_(kCatchUpInterval) {
   machine_.SetMessagePump([this] { PumpMessages(); });
   // The inventory is ordered as the system compares texts.
   shared_.inventory = FileInventory(CompareAsSystemIgnoringCase);
@@ -50,6 +49,7 @@ void MainWindowScan::Run() {
 ScanSummary MainWindowScan::Scan() {
   QuickScanOptions options;
   options.prepare = [this] {
+    ShowPending();  // "Initialize some settings, please wait..."
     if (refreshServices) refreshServices();
     BuildInventory();
   };
@@ -69,10 +69,11 @@ void MainWindowScan::BuildInventory() {
 }
 
 void MainWindowScan::BeginScan() {
-  // The first status text and the first turn of the pump come at once.
-  statusClock_.Restart();
-  pumpClock_.Restart();
+  // The window catches up at the scan's first turn.
+  catchUpClock_.Restart();
   statusPending_ = false;
+  pendingLog_.clear();
+  pendingRows_.clear();
   form_.Memo2.Clear();
   shared_.scanLog.clear();
   form_.List1.Clear();
@@ -86,32 +87,49 @@ void MainWindowScan::BeginScan() {
 }
 
 void MainWindowScan::LogLine(const std::string& line) {
-  form_.Memo2.AddLine(line);
   shared_.scanLog.push_back(line);
+  pendingLog_.push_back(line);
 }
 
 void MainWindowScan::StatusText(const std::string& text) {
   pendingStatus_ = text;
   statusPending_ = true;
-  if (statusClock_.Due()) ShowPendingStatus();
 }
 
-void MainWindowScan::ShowPendingStatus() {
-  if (!statusPending_) return;
-  statusPending_ = false;
-  form_.ShowStatus(pendingStatus_);
+int MainWindowScan::AddRow(const std::string& text, bool ticked) {
+  // The row's index once the "Scanning..." row is gone.
+  const int row = form_.List1.Count() + static_cast<int>(pendingRows_.size()) - 1;
+  pendingRows_.push_back({text, ticked});
+  return row;
 }
 
-int MainWindowScan::AddRow(const std::string& text, bool ticked) { return form_.List1.Add(text, ticked) - 1; }
+void MainWindowScan::ShowPending() {
+  if (!pendingRows_.empty()) {
+    form_.List1.BeginUpdate();
+    for (const PendingRow& row : pendingRows_) form_.List1.Add(row.text, row.ticked);
+    form_.List1.EndUpdate();
+    pendingRows_.clear();
+  }
+  if (!pendingLog_.empty()) {
+    form_.Memo2.AddLines(pendingLog_);
+    pendingLog_.clear();
+  }
+  if (statusPending_) {
+    statusPending_ = false;
+    form_.ShowStatus(pendingStatus_);
+  }
+}
 
+// The engine calls this between steps, where it can take an Abort.
 void MainWindowScan::PumpMessages() {
-  if (!pumpClock_.Due()) return;
-  ShowPendingStatus();
+  if (!catchUpClock_.Due()) return;
+  ShowPending();
   ui::ProcessMessages();
+  catchUpClock_.Mark();
 }
 
 void MainWindowScan::EndOfScan(const ScanSummary& summary) {
-  ShowPendingStatus();
+  ShowPending();
   switch (summary.outcome) {
     case ScanOutcome::ThreatsFound:
       form_.Button2.SetEnabled(true);

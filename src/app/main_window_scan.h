@@ -1,8 +1,9 @@
 // The quick scan as the main window runs it: the question first, then the scan
 // engine reports into the results list (List1), the scan log memo (Memo2) and
-// status panel 0, and the end of the scan shows its message boxes. Status
-// texts and pending messages are handled on a clock, a few times a second,
-// never per record.
+// status panel 0, and the end of the scan shows its message boxes. The window
+// catches up with the scan on a clock, about ten times a second and at the end,
+// never per record or per finding: the latest status text and the new log lines
+// and rows are shown together, then pending messages are handled.
 #pragma once
 
 #include <functional>
@@ -48,18 +49,25 @@ class MainWindowScan : public ScanSink {
  private:
   int Ask(const std::string& text, const std::string& title, unsigned style);
   void BuildInventory();
-  void ShowPendingStatus();
+  // Shows the latest status text and the log lines and rows found since the
+  // last time.
+  void ShowPending();
 
   TForm1& form_;
   SharedObjects& shared_;
   LiveScanMachine machine_;
   ScanSummary lastSummary_;
-  // The latest status text waits for its turn on the status clock; the last
-  // one is shown when the scan ends.
+  // What waits for the window's next catching up; all of it is shown when the
+  // scan ends. (The scan log in shared_ is always whole.)
   std::string pendingStatus_;
   bool statusPending_ = false;
-  ui::IntervalClock statusClock_;
-  ui::IntervalClock pumpClock_;
+  std::vector<std::string> pendingLog_;
+  struct PendingRow {
+    std::string text;
+    bool ticked;
+  };
+  std::vector<PendingRow> pendingRows_;
+  ui::IntervalClock catchUpClock_;
 };
 
 }  // namespace norvane

@@ -170,6 +170,13 @@ void Memo::AddLine(const std::string& line) {
   SendMessageA(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(piece.c_str()));
 }
 
+void Memo::AddLines(const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  std::string joined = lines.front();
+  for (std::size_t i = 1; i < lines.size(); ++i) joined += "\r\n" + lines[i];
+  AddLine(joined);
+}
+
 void Edit::Create(Container& parent, const std::string& name, const std::string& text, const Bounds& bounds,
                   bool readOnly) {
   CreateWindowed(parent, ComponentKind::Edit, name, "EDIT", text,

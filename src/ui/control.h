@@ -101,6 +101,8 @@ class Memo : public Control {
   void SetLines(const std::vector<std::string>& lines);
   std::vector<std::string> Lines() const;
   void AddLine(const std::string& line);
+  // Several lines at once, with one update of the control.
+  void AddLines(const std::vector<std::string>& lines);
   void Clear() { SetCaption({}); }
 };
 

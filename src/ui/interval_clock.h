@@ -1,6 +1,6 @@
-// Long loops in a window touch the window (status text, pending messages) a few
-// times a second rather than at every item: under Wine each of those costs far
-// more than checking one database record.
+// Long loops in a window touch the window (status text, new rows and log
+// lines, pending messages) a few times a second rather than at every item:
+// under Wine each of those costs far more than checking one database record.
 #pragma once
 
 #include <chrono>
@@ -11,13 +11,13 @@ class IntervalClock {
  public:
   explicit IntervalClock(std::chrono::milliseconds interval) : interval_(interval) {}
 
-  // True at the first call after Restart, then at most once per interval.
-  bool Due() {
-    const auto now = std::chrono::steady_clock::now();
-    if (started_ && now - last_ < interval_) return false;
+  // True after Restart, then once the interval has passed since the last Mark.
+  bool Due() const { return !started_ || std::chrono::steady_clock::now() - last_ >= interval_; }
+  // Starts the next interval. Called when the periodic work is done, so that
+  // slow work (a busy display) cannot take up the whole time.
+  void Mark() {
     started_ = true;
-    last_ = now;
-    return true;
+    last_ = std::chrono::steady_clock::now();
   }
   void Restart() { started_ = false; }
 

@@ -38,6 +38,9 @@ TEST_F(Controls, MemoLines) {
   form.Memo1.AddLine("");
   form.Memo1.AddLine("third");
   EXPECT_EQ(form.Memo1.Lines(), (std::vector<std::string>{"first", "", "third"}));
+  form.Memo1.AddLines({});
+  form.Memo1.AddLines({"fourth", "", "sixth"});
+  EXPECT_EQ(form.Memo1.Lines(), (std::vector<std::string>{"first", "", "third", "fourth", "", "sixth"}));
   form.Memo1.SetLines({"a", "b"});
   EXPECT_EQ(form.Memo1.Text(), "a\r\nb");
   form.Memo1.Clear();
