@@ -15,6 +15,7 @@
 
 #include "app/message_texts.h"
 #include "bench_database.h"
+#include "bench_machine.h"
 #include "database/database_stream.h"
 #include "planted_machine.h"
 #include "reports/file_inventory.h"
@@ -27,15 +28,6 @@
 
 namespace norvane {
 namespace {
-
-class QuietSink : public ScanSink {
- public:
-  void LogLine(const std::string&) override {}
-  void StatusText(const std::string&) override {}
-  int AddRow(const std::string&, bool) override { return rows++; }
-  void EndOfScan(const ScanSummary&) override {}
-  int rows = 0;
-};
 
 // Passes every question on and keeps the paths whose presence was asked, and
 // the folders of the patterns listed: the baseline asks about exactly these.
@@ -73,37 +65,10 @@ class ProbeRecorder : public ScanMachine {
   ScanMachine& inner_;
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 int Run(int records, const std::string& onlyKind) {
   PlantedMachine planted("nvbench");
-  const std::string windowsTemp = WindowsFolder() + "\\Temp\\nvbench\\";
-  RemoveTree(windowsTemp);
-
-  std::vector<std::string> md5s;
-  for (const std::string& program : BenchPrograms()) {
-    planted.StartProgram(program, 3600);
-    md5s.push_back(FileMd5Text(planted.Root() + program));
-  }
-  const BenchPlan plan = MakeBenchPlan(records, md5s);
-  for (const std::string& file : plan.files) planted.Plant(file);
-  for (const std::string& file : plan.windowsFiles) planted.PlantAt(windowsTemp + file);
-
-  std::string text = "15.12.2026 Norvane Pro DB, Upd 12\r\n";
-  for (const std::string& line : plan.lines) {
-    // With a kind given, only that kind's records (and every marker line).
-    if (!onlyKind.empty() && line.find("[Bench.") != std::string::npos &&
-        line.find("[Bench." + onlyKind) == std::string::npos) {
-      continue;
-    }
-    text += line + "\r\n";
-  }
-  text += "_end\r\n";
+  const BenchPlan plan = PlantBenchMachine(planted, records);
+  const std::string text = BenchDatabaseText(plan, onlyKind);
   DatabaseStream database;
   database.Assign(std::vector<std::uint8_t>(text.begin(), text.end()));
 
@@ -155,7 +120,7 @@ int Run(int records, const std::string& onlyKind) {
   std::printf("ratio:              %.2f (target <= 1.50)\n", scanTime / baselineTime);
   std::fflush(stdout);
 
-  RemoveTree(windowsTemp);
+  RemoveBenchWindowsFiles();
   return summary.outcome == ScanOutcome::ThreatsFound ? 0 : 1;
 }
 

@@ -1,0 +1,49 @@
+#include "bench_machine.h"
+
+#include <algorithm>
+
+#include "scan/file_tests.h"
+#include "scan/system_folders.h"
+
+namespace norvane {
+
+namespace {
+
+std::string BenchWindowsTemp() { return WindowsFolder() + "\\Temp\\nvbench\\"; }
+
+}  // namespace
+
+BenchPlan PlantBenchMachine(PlantedMachine& planted, int records) {
+  const std::string windowsTemp = BenchWindowsTemp();
+  RemoveTree(windowsTemp);
+  std::vector<std::string> md5s;
+  for (const std::string& program : BenchPrograms()) {
+    planted.StartProgram(program, 3600);
+    md5s.push_back(FileMd5Text(planted.Root() + program));
+  }
+  BenchPlan plan = MakeBenchPlan(records, md5s);
+  for (const std::string& file : plan.files) planted.Plant(file);
+  for (const std::string& file : plan.windowsFiles) planted.PlantAt(windowsTemp + file);
+  return plan;
+}
+
+void RemoveBenchWindowsFiles() { RemoveTree(BenchWindowsTemp()); }
+
+std::string BenchDatabaseText(const BenchPlan& plan, const std::string& onlyKind) {
+  std::string text = "15.12.2026 Norvane Pro DB, Upd 12\r\n";
+  for (const std::string& line : plan.lines) {
+    if (!onlyKind.empty() && line.find("[Bench.") != std::string::npos &&
+        line.find("[Bench." + onlyKind) == std::string::npos) {
+      continue;
+    }
+    text += line + "\r\n";
+  }
+  return text + "_end\r\n";
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace norvane
