@@ -4,12 +4,11 @@
 
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/unique_handle.h"
 
 namespace norvane::quarantine_io {
 namespace {
-
-DWORD AttributesOf(const std::string& path) { return GetFileAttributesA(path.c_str()); }
 
 // ReadFile may return less than asked before the end; keep reading so that
 // only the last block of the file is short.
@@ -35,16 +34,6 @@ std::string WithoutTrailingSeparators(std::string path) {
 }
 
 }  // namespace
-
-bool FileExists(const std::string& path) {
-  const DWORD attributes = AttributesOf(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool FolderExists(const std::string& path) {
-  const DWORD attributes = AttributesOf(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 bool CreateFolder(const std::string& folder) {
   return CreateDirectoryA(folder.c_str(), nullptr) || FolderExists(folder);

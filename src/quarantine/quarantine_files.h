@@ -11,9 +11,6 @@
 // A namespace of their own: names this plain would clash with other areas'.
 namespace norvane::quarantine_io {
 
-bool FileExists(const std::string& path);    // a file, not a folder
-bool FolderExists(const std::string& path);
-
 // One level; true when the folder exists afterwards.
 bool CreateFolder(const std::string& folder);
 // True when the file is gone afterwards, also when there was none.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/atomic_file.h"
+#include "platform/file_system.h"
 #include "quarantine/quarantine_coding.h"
 #include "quarantine/quarantine_lock.h"
 #include "scan/md5_text.h"

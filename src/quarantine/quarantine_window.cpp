@@ -1,6 +1,6 @@
 #include "quarantine/quarantine_window.h"
 
-#include "quarantine/quarantine_files.h"
+#include "platform/file_system.h"
 #include "quarantine/quarantine_result_text.h"
 #include "scan/path_text.h"
 
@@ -103,7 +103,7 @@ void TForm9::RefreshList() {
 void TForm9::FillList() {
   List1.Clear();
   rowPaths_.clear();
-  if (!quarantine_io::FileExists(store_.IndexPath())) return;
+  if (!FileExists(store_.IndexPath())) return;
   store_.LoadQuarantineIndex(store_.IndexPath());
   List1.BeginUpdate();
   for (const TQFileList& entry : store_.Entries()) {
@@ -172,7 +172,7 @@ void TForm9::xpButton3Click() {
   ui::FileDialogRequest request = Open1;
   request.owner = hwnd();
   const std::optional<std::string> chosen = interaction().OpenFile(request);
-  if (!chosen || !quarantine_io::FileExists(*chosen)) return;
+  if (!chosen || !FileExists(*chosen)) return;
   const std::string& path = *chosen;
   if (store_.IsInQuarantine(path)) {
     ShowPlainNotice(texts_[kAlreadyIn]);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/file_system.h"
 #include "platform/local_time_text.h"
 #include "scan/file_listing.h"
 #include "scan/file_presence.h"
@@ -50,10 +51,7 @@ bool LiveScanMachine::FilePresent(const std::string& path) {
   return norvane::FilePresent(path);
 }
 
-bool LiveScanMachine::FolderPresent(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
+bool LiveScanMachine::FolderPresent(const std::string& path) { return FolderExists(path); }
 
 std::string LiveScanMachine::FileMd5Text(const std::string& path) { return norvane::FileMd5Text(path); }
 

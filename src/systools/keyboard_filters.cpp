@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/file_system.h"
 #include "platform/registry.h"
 #include "platform/wow64.h"
 #include "systools/command_paths.h"
@@ -14,11 +15,6 @@ std::string SystemDirectory() {
   char path[MAX_PATH + 1] = {};
   const UINT n = GetSystemDirectoryA(path, MAX_PATH);
   return n > 0 && n < MAX_PATH ? std::string(path, n) : std::string();
-}
-
-bool FileExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The value's bytes, or nothing when the class key cannot be opened.

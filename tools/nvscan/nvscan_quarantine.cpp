@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "nvscan_output.h"
+#include "platform/file_system.h"
 #include "quarantine/quarantine_result_text.h"
 #include "quarantine/quarantine_store.h"
 #include "scan/path_text.h"
@@ -22,7 +23,7 @@ QuarantineStore StoreBeside(const std::string& programFolder) {
 // A missing index is an empty quarantine; one that exists but cannot be read
 // is an error, said on err.
 bool LoadIndex(QuarantineStore& store, std::FILE* err) {
-  if (!quarantine_io::FileExists(store.IndexPath())) return true;
+  if (!FileExists(store.IndexPath())) return true;
   if (store.LoadQuarantineIndex(store.IndexPath())) return true;
   PrintLine(err, "nvscan: " + store.IndexPath() + " cannot be read");
   return false;
