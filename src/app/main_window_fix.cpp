@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/main_window.h"
+#include "remedy/live_remedy_machine.h"
 #include "systools/startup_baseline.h"
 #include "ui/message_pump.h"
 
@@ -20,12 +21,7 @@ enum Slot {
 
 }  // namespace
 
-MainWindowFix::MainWindowFix(TForm1& form, SharedObjects& shared) : form_(form), shared_(shared) {
-  // The baseline beside the program names the keys to search.
-  removeAutostartValues = [this](const std::string& path) {
-    return RemoveAutostartValuesFor(shared_.programFolder + kStartupBaselineFileName, path);
-  };
-}
+MainWindowFix::MainWindowFix(TForm1& form, SharedObjects& shared) : form_(form), shared_(shared) {}
 
 void MainWindowFix::Run() {
   // Only the question that follows the quarantine's box spares them.
@@ -37,8 +33,9 @@ void MainWindowFix::Run() {
 FixSummary MainWindowFix::Fix() { return Fix({}); }
 
 FixSummary MainWindowFix::Fix(const std::vector<std::string>& leaveAlone) {
-  FixAlerts fix(shared_.scan, shared_.texts, *this);
-  fix.removeAutostartValues = removeAutostartValues;
+  // The baseline beside the program names the autostart keys to search.
+  LiveRemedyMachine machine(shared_.programFolder + kStartupBaselineFileName);
+  FixAlerts fix(shared_.scan, shared_.texts, machine, *this);
   fix.uploadLog = uploadLog;
   if (!leaveAlone.empty()) {
     fix.leaveAlone = [&leaveAlone](const std::string& path) {

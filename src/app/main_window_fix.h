@@ -21,9 +21,6 @@ class MainWindowFix : public RemedySink {
 
   // The log upload, offered at the end when the update list allows it.
   std::function<void()> uploadLog;
-  // Deletes the autostart registry values that name a file; true when one went.
-  // The startup baseline's removal unless replaced.
-  std::function<bool(const std::string& path)> removeAutostartValues;
   // Runs after every fix: the lists of autostart places read before it are stale.
   std::function<void()> afterFix;
 

@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/main_window_fix.h"
+#include "remedy/live_remedy_machine.h"
 #include "remedy/quarantine_alerts.h"
 
 namespace norvane {
@@ -14,7 +15,8 @@ MainWindowQuarantine::MainWindowQuarantine(TForm1& form, SharedObjects& shared, 
 
 void MainWindowQuarantine::Run() {
   if (!AskAddToQuarantine(shared_.texts, fix_)) return;
-  const QuarantineAlertsSummary summary = QuarantineAlerts(shared_.scan, shared_.texts, shared_.quarantine, fix_).Run();
+  LiveRemedyMachine machine("", &shared_.quarantine);
+  const QuarantineAlertsSummary summary = QuarantineAlerts(shared_.scan, shared_.texts, machine, fix_).Run();
   // Files not kept have their rows unticked; those without a row would be
   // cleaned whatever the ticks, so the fix that follows leaves them.
   std::vector<std::string> rowless;

@@ -10,19 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "quarantine/add_result.h"
 #include "quarantine/quarantine_files.h"
 #include "quarantine/quarantine_index.h"
 
 namespace norvane {
-
-enum class AddResult {
-  Added,
-  AlreadyInQuarantine,
-  IndexUnreadable,     // "Quarantine.info" exists but cannot be read: adding would drop its entries
-  CannotCreateFolder,
-  CannotCopy,          // the source cannot be read or the copy cannot be written; nothing is left behind
-  IndexNotSaved,       // the index could not be written; the copy was taken back out
-};
 
 enum class RestoreResult {
   Restored,

@@ -1,16 +1,10 @@
 #include "remedy/fix_alerts.h"
 
-#include <windows.h>
-
 #include "app/message_texts.h"
-#include "platform/local_time_text.h"
-#include "platform/unique_handle.h"
 #include "remedy/fix_alerts_text.h"
+#include "remedy/remedy_machine.h"
 #include "remedy/remedy_sink.h"
-#include "scan/file_tests.h"
-#include "scan/machine_protected_places.h"
 #include "scan/path_text.h"
-#include "scan/process_snapshot.h"
 #include "scan/scan_state.h"
 
 namespace norvane {
@@ -46,32 +40,22 @@ enum Slot {
 const char kFolderFailedRow[] = "Err...";
 const char kFileFailedRowPrefix[] = "[Err] ";
 
-char DecimalSeparator() {
-  char buffer[8] = {};
-  return GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof buffer) > 1 ? buffer[0] : '.';
-}
-
-// Whether the find-first query still reports the file. A surviving file whose
-// time stamp cannot be expressed as an MS-DOS date is still there, so the
-// time is not judged here: it keeps being retried.
-bool StillListed(const std::string& path) {
-  WIN32_FIND_DATAA entry;
-  const UniqueFindHandle find(FindFirstFileA(path.c_str(), &entry));
-  return find && !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 bool IsPrimary(const TFileList& alert) { return !alert.FromFullScan && !alert.InFolder; }
 
 }  // namespace
 
-FixAlerts::FixAlerts(ScanState& state, const MessageTexts& texts, RemedySink& sink)
-    : state_(state), texts_(texts), sink_(sink) {}
+FixAlerts::FixAlerts(ScanState& state, const MessageTexts& texts, RemedyMachine& machine, RemedySink& sink)
+    : state_(state),
+      texts_(texts),
+      machine_(machine),
+      sink_(sink),
+      retryClock_([&machine] { return machine.MonotonicSeconds(); }) {}
 
 void FixAlerts::Log(const std::string& text) { sink_.LogLine(startTime_ + text); }
 
 FixSummary FixAlerts::Run() {
   summary_ = FixSummary();
-  startTime_ = LongTimeText();
+  startTime_ = machine_.TimeText();
   sink_.LogLine("");
   Log(": " + texts_[kCleaningPleaseWait]);
   state_.abortRequested = false;
@@ -95,7 +79,7 @@ FixAlerts::Step FixAlerts::FixFiles(const std::vector<TFileList>& alerts) {
     // copies found by the full scan) are always cleaned.
     if (primaryRow && !sink_.IsRowTicked(alert.Row)) continue;
     // Whatever a database or a tick asks, Windows keeps its own files.
-    if (IsProtectedFileHere(alert.Path)) {
+    if (machine_.IsProtectedFile(alert.Path)) {
       summary_.protectedFiles.push_back(alert.Path);
       Log(": " + alert.Path + texts_[kProtectedFileMark]);
       continue;
@@ -114,14 +98,14 @@ FixAlerts::Step FixAlerts::FixFiles(const std::vector<TFileList>& alerts) {
 
     // A file that is already gone counts as cleaned. "Lock:" alerts take the
     // same deletion as any other.
-    if (FilePresent(alert.Path) && DeleteWithRetries(alert.Path) == Step::Aborted) {
+    if (machine_.FilePresent(alert.Path) && DeleteWithRetries(alert.Path) == Step::Aborted) {
       StopRetryClock();
       return Step::Aborted;
     }
 
     int summaryLine = -1;
     if (state_.sendLogOffer) summaryLine = SummaryLineIndexOf(state_.summary.Lines(), alert.Path);
-    if (FilePresent(alert.Path)) {
+    if (machine_.FilePresent(alert.Path)) {
       FileFailed(alert, primaryRow, summaryLine);
     } else {
       FileCleaned(alert, primaryRow, summaryLine);
@@ -133,19 +117,21 @@ FixAlerts::Step FixAlerts::FixFiles(const std::vector<TFileList>& alerts) {
 FixAlerts::Step FixAlerts::DeleteWithRetries(const std::string& path) {
   const std::string name = FileNameOf(path);
   const auto attempt = [&] {
-    TerminateByFileName(name);
+    machine_.TerminateByFileName(name);
     sink_.PumpMessages();
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(path.c_str());
+    machine_.RemoveFile(path);
   };
   attempt();
-  if (removeAutostartValues) removeAutostartValues(path);
+  // Failures are ignored: only the file's presence decides.
+  machine_.RemoveAutostartValues(path);
   // At least one more attempt, so every file is deleted twice: a program
   // ended a moment ago may still hold it the first time.
   do {
     attempt();
     if (state_.abortRequested) return Step::Aborted;
-  } while (StillListed(path) && retryClock_.Seconds() <= kFixRetrySeconds);
+    // A surviving file whose time stamp the presence test rejects is still
+    // there, so the time is not judged here: it keeps being retried.
+  } while (machine_.FileListed(path) && retryClock_.Seconds() <= kFixRetrySeconds);
   return Step::Done;
 }
 
@@ -158,7 +144,7 @@ double FixAlerts::StopRetryClock() {
 void FixAlerts::FileCleaned(const TFileList& alert, bool primaryRow, int summaryLine) {
   const double seconds = StopRetryClock();
   ++summary_.cleanedCount;
-  if (primaryRow) sink_.SetRowText(alert.Row, CleanedRowText(texts_[kCleanedRow], seconds, DecimalSeparator()));
+  if (primaryRow) sink_.SetRowText(alert.Row, CleanedRowText(texts_[kCleanedRow], seconds, machine_.DecimalSeparator()));
   Log(texts_[kFileCleaned] + alert.Path);
   if (summaryLine >= 0) state_.summary.MutableLines()[summaryLine] += SummaryStatusWord(true, false);
 }
@@ -182,7 +168,7 @@ FixAlerts::Step FixAlerts::FixFolders(const std::vector<TFileList>& alerts) {
     const TFileList& alert = alerts[i];
     if (!alert.IsFolder && !alert.IsSubfolder) continue;
     // The folder's tick is not consulted: its files were cleaned anyway.
-    const bool removed = RemoveDirectoryA(alert.Path.c_str()) != FALSE;
+    const bool removed = machine_.RemoveFolder(alert.Path);
     const bool hasRow = alert.IsFolder && alert.Row != -1;
     if (removed) {
       ++summary_.cleanedCount;

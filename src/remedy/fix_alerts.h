@@ -2,11 +2,11 @@
 // ticked primary alerts and every alert without a row), ending the programs
 // that run under their names, retrying for a few seconds and removing the
 // autostart values that name them; pass 2 removes the infected folders, last
-// alert first so that subfolders go before their parents. It reports through
-// a RemedySink and knows no window.
+// alert first so that subfolders go before their parents. It acts through a
+// RemedyMachine, reports through a RemedySink and knows no window.
 //
-//   FixAlerts fix(shared.scan, shared.texts, sink);
-//   fix.removeAutostartValues = [&](const std::string& path) { return ...; };
+//   LiveRemedyMachine machine(programFolder + kStartupBaselineFileName);
+//   FixAlerts fix(shared.scan, shared.texts, machine, sink);
 //   fix.uploadLog = [&] { ... };
 //   FixSummary summary = fix.Run();
 #pragma once
@@ -20,6 +20,7 @@
 namespace norvane {
 
 class MessageTexts;
+class RemedyMachine;
 class RemedySink;
 struct ScanState;
 struct TFileList;
@@ -39,11 +40,10 @@ struct FixSummary {
 
 class FixAlerts {
  public:
-  FixAlerts(ScanState& state, const MessageTexts& texts, RemedySink& sink);
-
-  // Deletes the autostart registry values that name the file; true when one
-  // went. Failures are ignored: only the file's presence decides.
-  std::function<bool(const std::string& path)> removeAutostartValues;
+  FixAlerts(ScanState& state, const MessageTexts& texts, RemedyMachine& machine, RemedySink& sink);
+  // The retry clock reads the machine through this object.
+  FixAlerts(const FixAlerts&) = delete;
+  FixAlerts& operator=(const FixAlerts&) = delete;
   // Uploads the log when the user agrees at the end of the fix (only offered
   // when the update list allows it).
   std::function<void()> uploadLog;
@@ -69,6 +69,7 @@ class FixAlerts {
 
   ScanState& state_;
   const MessageTexts& texts_;
+  RemedyMachine& machine_;
   RemedySink& sink_;
   // Every line of one fix carries the time it started.
   std::string startTime_;

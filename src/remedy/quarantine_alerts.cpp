@@ -1,14 +1,8 @@
 #include "remedy/quarantine_alerts.h"
 
-#include <windows.h>
-
 #include "app/message_texts.h"
-#include "platform/local_time_text.h"
-#include "platform/unique_handle.h"
-#include "quarantine/quarantine_store.h"
-#include "scan/file_tests.h"
+#include "remedy/remedy_machine.h"
 #include "scan/path_text.h"
-#include "scan/process_snapshot.h"
 #include "scan/scan_state.h"
 
 namespace norvane {
@@ -42,35 +36,26 @@ constexpr NotKeptReason kReasons[] = {NotKeptReason::QuarantineNotWritable, NotK
 
 bool IsPrimary(const TFileList& alert) { return !alert.FromFullScan && !alert.InFolder; }
 
-bool Readable(const std::string& path) {
-  const UniqueFileHandle file(CreateFileA(path.c_str(), GENERIC_READ,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  return file.Valid();
-}
+}  // namespace
+
+QuarantineAlerts::QuarantineAlerts(ScanState& state, const MessageTexts& texts, RemedyMachine& machine,
+                                   RemedySink& sink)
+    : state_(state), texts_(texts), machine_(machine), sink_(sink) {}
 
 // "Already in quarantine" keeps the file only when its earlier copy is really
 // there, as long as the file, and recorded with the file's MD5 as it is now.
-bool EarlierCopyKeeps(const QuarantineStore& store, const std::string& path) {
-  for (const TQFileList& entry : store.Entries()) {
-    if (!EqualsIgnoringCase(entry.OriginalPath, path)) continue;
-    const std::string copy = store.CopyPathOf(entry);
-    return !copy.empty() && FileSizeBySearch(copy) >= 0 && FileSizeBySearch(copy) == FileSizeBySearch(path) &&
-           !entry.Md5.empty() && EqualsIgnoringCase(entry.Md5, FileMd5Text(path));
-  }
-  return false;
+bool QuarantineAlerts::EarlierCopyKeeps(const std::string& path) {
+  const std::optional<EarlierCopy> copy = machine_.EarlierCopyOf(path);
+  if (!copy || copy->copyPath.empty()) return false;
+  const std::int64_t size = machine_.FileSize(copy->copyPath);
+  return size >= 0 && size == machine_.FileSize(path) && !copy->md5.empty() &&
+         EqualsIgnoringCase(copy->md5, machine_.FileMd5Text(path));
 }
-
-}  // namespace
-
-QuarantineAlerts::QuarantineAlerts(ScanState& state, const MessageTexts& texts, QuarantineStore& store,
-                                   RemedySink& sink)
-    : state_(state), texts_(texts), store_(store), sink_(sink) {}
 
 void QuarantineAlerts::Log(const std::string& text) { sink_.LogLine(start_ + text); }
 
 QuarantineAlertsSummary QuarantineAlerts::Run() {
-  start_ = timeText ? timeText() : LongTimeText();
+  start_ = machine_.TimeText();
   QuarantineAlertsSummary summary;
 
   sink_.LogLine("");
@@ -117,29 +102,24 @@ std::string QuarantineAlerts::CountBoxText(const QuarantineAlertsSummary& summar
 void QuarantineAlerts::AddAlert(const TFileList& alert, QuarantineAlertsSummary& summary) {
   sink_.StatusText(texts_[kAddInQuarantineStatus] + alert.VirusName);
   Log(texts_[kAddInQuarantineLog] + alert.VirusName);
-  if (!FilePresent(alert.Path)) return;
+  if (!machine_.FilePresent(alert.Path)) return;
   if (state_.abortRequested) return;
 
   // A running program holds its file; ending it first lets the copy read it.
-  const std::string name = FileNameOf(alert.Path);
-  if (terminateByFileName) {
-    terminateByFileName(name);
-  } else {
-    TerminateByFileName(name);
-  }
+  machine_.TerminateByFileName(FileNameOf(alert.Path));
   if (ContainsIgnoringCase(alert.VirusName, "lock:")) {
     summary.lockedNotCopied.push_back(alert.Path);
     return;
   }
 
   ++summary.attempted;
-  switch (store_.AddToQuarantine(alert.Path, alert.VirusName, alert.Md5)) {
+  switch (machine_.AddToQuarantine(alert.Path, alert.VirusName, alert.Md5)) {
     case AddResult::Added:
       ++summary.added;
       Log(texts_[kFileAdded] + alert.Path);
       return;
     case AddResult::AlreadyInQuarantine:
-      if (!EarlierCopyKeeps(store_, alert.Path)) return NotKept(alert, NotKeptReason::EarlierCopyUnusable, summary);
+      if (!EarlierCopyKeeps(alert.Path)) return NotKept(alert, NotKeptReason::EarlierCopyUnusable, summary);
       ++summary.alreadyInQuarantine;
       Log(texts_[kCannotAdd] + alert.Path);
       return;
@@ -148,7 +128,7 @@ void QuarantineAlerts::AddAlert(const TFileList& alert, QuarantineAlertsSummary&
     case AddResult::CannotCopy:
       // The store does not say which end failed: a file that can be read
       // leaves the quarantine to blame.
-      if (!Readable(alert.Path)) return NotKept(alert, NotKeptReason::FileUnreadable, summary);
+      if (!machine_.FileReadable(alert.Path)) return NotKept(alert, NotKeptReason::FileUnreadable, summary);
       [[fallthrough]];
     case AddResult::CannotCreateFolder:
     case AddResult::IndexNotSaved:

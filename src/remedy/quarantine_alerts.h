@@ -1,10 +1,10 @@
 // Adding a scan's alerts to the quarantine: a coded copy of every alerted file
 // that is to be cleaned, taken before the fix deletes it. Folders are never
-// copied; "lock:" alerts only have their programs ended. Reports through a
-// RemedySink; the fix question that follows belongs to the caller.
+// copied; "lock:" alerts only have their programs ended. Acts through a
+// RemedyMachine and reports through a RemedySink; the fix question that
+// follows belongs to the caller.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +13,7 @@
 namespace norvane {
 
 class MessageTexts;
-class QuarantineStore;
+class RemedyMachine;
 struct ScanState;
 struct TFileList;
 
@@ -45,12 +45,7 @@ struct QuarantineAlertsSummary {
 
 class QuarantineAlerts {
  public:
-  QuarantineAlerts(ScanState& state, const MessageTexts& texts, QuarantineStore& store, RemedySink& sink);
-
-  // The start time as log lines show it; the system's long time format unless set.
-  std::function<std::string()> timeText;
-  // Ends the running programs with a file name; the system's unless set.
-  std::function<void(const std::string& fileName)> terminateByFileName;
+  QuarantineAlerts(ScanState& state, const MessageTexts& texts, RemedyMachine& machine, RemedySink& sink);
 
   // Copies the alerts to be cleaned and logs each. The rows of files that could
   // not be kept are unticked, so the fix spares them unless the user ticks
@@ -60,13 +55,14 @@ class QuarantineAlerts {
 
  private:
   void AddAlert(const TFileList& alert, QuarantineAlertsSummary& summary);
+  bool EarlierCopyKeeps(const std::string& path);
   void NotKept(const TFileList& alert, NotKeptReason reason, QuarantineAlertsSummary& summary);
   std::string CountBoxText(const QuarantineAlertsSummary& summary) const;
   void Log(const std::string& text);
 
   ScanState& state_;
   const MessageTexts& texts_;
-  QuarantineStore& store_;
+  RemedyMachine& machine_;
   RemedySink& sink_;
   std::string start_;
 };

@@ -5,18 +5,29 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <utility>
 
 namespace norvane {
 
 class RetryClock {
  public:
-  void Start() { started_ = std::chrono::steady_clock::now(); }
-  double Seconds() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  // The seconds of a monotonic clock; the steady clock unless given (a
+  // machine's, so tests can move the time on).
+  using Source = std::function<double()>;
+
+  static double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   }
 
+  explicit RetryClock(Source now = SteadySeconds) : now_(std::move(now)), started_(now_()) {}
+
+  void Start() { started_ = now_(); }
+  double Seconds() const { return now_() - started_; }
+
  private:
-  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  Source now_;
+  double started_;
 };
 
 }  // namespace norvane

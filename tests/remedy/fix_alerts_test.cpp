@@ -12,6 +12,7 @@
 #include "app/message_texts.h"
 #include "fix_test_support.h"
 #include "machine_state.h"
+#include "remedy/live_remedy_machine.h"
 #include "scan/infected_summary.h"
 #include "scan/scan_state.h"
 #include "systools/startup_baseline.h"
@@ -26,16 +27,26 @@ std::string ToUpperAscii(std::string text) {
 
 const std::regex kCleanedRow(R"(^Clean\.\.\.\[\d+\.\d\d sec\]$)");
 
+// The real machine, but the autostart values the fix would remove are only noted.
+class AutostartNotingMachine : public LiveRemedyMachine {
+ public:
+  explicit AutostartNotingMachine(std::vector<std::string>& calls) : calls_(calls) {}
+  bool RemoveAutostartValues(const std::string& path) override {
+    calls_.push_back(path);
+    return false;
+  }
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
 class FixAlertsTest : public ::testing::Test {
  protected:
   void SetUp() override { texts.AssignDefaults(); }
 
   FixSummary Run() {
-    FixAlerts fix(state, texts, sink);
-    fix.removeAutostartValues = [this](const std::string& path) {
-      autostartCalls.push_back(path);
-      return false;
-    };
+    AutostartNotingMachine machine(autostartCalls);
+    FixAlerts fix(state, texts, machine, sink);
     fix.uploadLog = [this] { ++uploads; };
     return fix.Run();
   }
@@ -394,8 +405,8 @@ TEST_F(FixAlertsTest, AutostartValuesNamingTheFileAreRemovedFromTheBaselineKeys)
   }
   Record(MakeAlert(path, "Demo.Auto", 0));
 
-  FixAlerts fix(state, texts, sink);
-  fix.removeAutostartValues = [&](const std::string& file) { return RemoveAutostartValuesFor(baseline, file); };
+  LiveRemedyMachine machine(baseline);
+  FixAlerts fix(state, texts, machine, sink);
   fix.Run();
 
   EXPECT_FALSE(Exists(path));

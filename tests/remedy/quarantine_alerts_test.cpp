@@ -17,6 +17,7 @@
 #include "planted_machine.h"
 #include "quarantine/quarantine_coding.h"
 #include "quarantine/quarantine_store.h"
+#include "remedy/live_remedy_machine.h"
 #include "scan/file_tests.h"
 #include "scan/scan_state.h"
 
@@ -52,6 +53,13 @@ class RecordingRemedySink : public RemedySink {
   std::vector<std::string> log, statuses, rowTexts, events;
 };
 
+// The real machine with a fixed time, so the log lines can be compared whole.
+class FixedTimeMachine : public LiveRemedyMachine {
+ public:
+  explicit FixedTimeMachine(QuarantineStore& store) : LiveRemedyMachine("", &store) {}
+  std::string TimeText() override { return "12:00:00"; }
+};
+
 std::string Box(int count) {
   return "information: Information: " + std::to_string(count) +
          " alerts have been added to quarantine!\r\rNote:\rTo Clean reported tasks please click on Fix Button";
@@ -75,9 +83,8 @@ class QuarantineAlertsTest : public ::testing::Test {
   }
 
   QuarantineAlertsSummary Run(QuarantineStore& store) {
-    QuarantineAlerts engine(state_, texts_, store, sink_);
-    engine.timeText = [] { return std::string("12:00:00"); };
-    return engine.Run();
+    FixedTimeMachine machine(store);
+    return QuarantineAlerts(state_, texts_, machine, sink_).Run();
   }
 
   std::vector<std::string> OriginalPaths(const QuarantineStore& store) const {

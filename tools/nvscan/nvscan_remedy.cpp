@@ -1,15 +1,15 @@
 #include "nvscan_remedy.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "app/settings.h"
+#include "platform/file_system.h"
 #include "quarantine/quarantine_store.h"
 #include "remedy/fix_alerts.h"
+#include "remedy/live_remedy_machine.h"
 #include "remedy/quarantine_alerts.h"
 #include "scan/scan_state.h"
 #include "systools/startup_baseline.h"
@@ -44,11 +44,6 @@ void PrintLine(std::FILE* file, const std::string& text) {
   std::fflush(file);
 }
 
-bool FileExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // "2 x The file cannot be read!, 1 x ...", each reason once.
 std::string NotKeptText(const std::vector<NotKeptFile>& files, const MessageTexts& texts) {
   std::map<std::string, int> reasons;
@@ -70,7 +65,8 @@ bool RunNvscanRemedies(const NvscanRemedyRequest& request, ScanState& state, con
   if (request.quarantine) {
     const Settings settings = LoadSettings(request.programFolder + kSettingsFileName);
     QuarantineStore store(request.programFolder, settings.quarantinePassword);
-    const QuarantineAlertsSummary summary = QuarantineAlerts(state, texts, store, sink).Run();
+    LiveRemedyMachine machine("", &store);
+    const QuarantineAlertsSummary summary = QuarantineAlerts(state, texts, machine, sink).Run();
     std::string line = "quarantined " + std::to_string(summary.added) + " of " + std::to_string(summary.attempted) +
                        " files";
     if (summary.alreadyInQuarantine > 0) line += ", " + std::to_string(summary.alreadyInQuarantine) + " kept earlier";
@@ -92,10 +88,8 @@ bool RunNvscanRemedies(const NvscanRemedyRequest& request, ScanState& state, con
     if (!FileExists(baseline)) {
       PrintLine(err, "nvscan: " + baseline + " is missing; no autostart value will be removed");
     }
-    FixAlerts fix(state, texts, sink);
-    fix.removeAutostartValues = [baseline](const std::string& path) {
-      return RemoveAutostartValuesFor(baseline, path);
-    };
+    LiveRemedyMachine machine(baseline);
+    FixAlerts fix(state, texts, machine, sink);
     fix.leaveAlone = [&](const std::string& path) { return couldNotKeep.count(path) || notCopied.count(path); };
     const FixSummary summary = fix.Run();
     const int failed = static_cast<int>(summary.failedFiles.size() + summary.failedFolders.size());
