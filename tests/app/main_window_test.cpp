@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "database/data_file.h"
+#include "remedy/retry_clock.h"
 #include "window_fixture.h"
 
 namespace norvane::testing {
@@ -333,12 +334,23 @@ TEST_F(MainWindow, FirstActivationRefreshesTasksThenStartupIgnoringErrors) {
   EXPECT_TRUE(ui.messages.empty()) << "refresh errors are ignored here";
 }
 
-TEST_F(MainWindow, Timer1CountsHundredthsOfASecond) {
+// Timer1 shows the fix's own clock; a count of its ticks (150 ticks of 10 ms
+// would read 1.5 s) must never stand in for it.
+TEST_F(MainWindow, Timer1ShowsTheFixClockNotACountOfItsTicks) {
   form().fixSeconds = 0;
   EXPECT_FALSE(form().Timer1.Enabled());
   EXPECT_EQ(form().Timer1.Interval(), 10u);
   for (int i = 0; i < 150; ++i) SendMessageA(form().hwnd(), WM_TIMER, 1, 0);
-  EXPECT_NEAR(form().fixSeconds, 1.5, 1e-9);
+  EXPECT_EQ(form().fixSeconds, 0) << "no fix running, nothing to show";
+
+  RetryClock clock;
+  clock.Start();
+  form().fixClock = &clock;
+  for (int i = 0; i < 150; ++i) SendMessageA(form().hwnd(), WM_TIMER, 1, 0);
+  const double shown = form().fixSeconds;
+  form().fixClock = nullptr;
+  EXPECT_GT(shown, 0);
+  EXPECT_LE(shown, clock.Seconds());
 }
 
 TEST_F(MainWindow, CloseEndsTheProgram) {
