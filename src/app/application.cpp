@@ -4,7 +4,7 @@
 
 #include "app/program_windows.h"
 #include "app/settings.h"
-#include "app/system_info.h"
+#include "platform/system_info.h"
 #include "platform/program_folder.h"
 #include "ui/desktop_interaction.h"
 #include "ui/message_pump.h"

@@ -1,25 +1,17 @@
 #include "app/main_window.h"
 
+#include "base/message_slots.h"
+
 #include "app/program_windows.h"
 #include "app/settings.h"
-#include "app/supported_system.h"
+#include "platform/supported_system.h"
 #include "database/data_file.h"
 #include "ui/interaction.h"
 
 namespace norvane {
 namespace {
 
-// Message-text slots this window shows.
-enum Slot {
-  kError = 2, kInformation = 23, kUnsupportedSystem = 61, kLastUpdate = 62, kAlreadyUpgraded = 63,
-  kHintScan = 74, kHintUpdate = 76, kHintTasks = 77, kHintStartup = 78, kHintReport = 79, kHintExit = 80,
-  kHintAbout = 81, kHintQuickScan = 82, kHintAbort = 83, kHintFix = 84, kHintBack = 85, kHintEndTask = 86,
-  kHintRefreshTasks = 87, kHintDeleteValues = 88, kHintRefreshStartup = 89, kHintReportBug = 96,
-  kHintReportVirus = 97, kHintQuarantine = 109, kHintAddToQuarantine = 110, kHintDetails = 114,
-  kHintRefreshServices = 115, kHintRestartService = 116, kHintStopService = 117, kHintStartService = 118,
-  kHintServices = 120, kSelectLanguage = 127, kWelcome = 178,
-  kDatabaseDamaged = 221,
-};
+using namespace message_slots;
 
 constexpr const char* kProgramName = "Norvane Pro - SE";
 constexpr const char* kConnectionErrorText =

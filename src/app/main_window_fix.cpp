@@ -1,5 +1,7 @@
 #include "app/main_window_fix.h"
 
+#include "base/message_slots.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -14,10 +16,7 @@ namespace norvane {
 
 namespace {
 
-enum Slot {
-  kQuestionTitle = 28,
-  kFixQuestion = 60,  // "Do you wish to fix selected alerts?"
-};
+using namespace message_slots;
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "app/main_window_scan.h"
 
+#include "base/message_slots.h"
+
 #include <windows.h>
 
 #include "app/main_window.h"
@@ -10,14 +12,7 @@ namespace norvane {
 
 namespace {
 
-enum Slot {
-  kScanningRow = 8,
-  kCleanRow = 25,
-  kQuestionTitle = 28,
-  kScanQuestion = 59,
-  kImportantNote = 134,
-  kCloseBrowsers = 135,
-};
+using namespace message_slots;
 
 // Often enough for Abort and repainting to feel immediate.
 constexpr std::chrono::milliseconds kCatchUpInterval{80};

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/message_texts.h"
+#include "base/message_texts.h"
 #include "app/settings.h"
 #include "database/database_stream.h"
 #include "locations/folder_kind.h"
 #include "quarantine/quarantine_coding.h"
 #include "quarantine/quarantine_store.h"
-#include "reports/file_inventory.h"
+#include "scan/file_inventory.h"
 #include "scan/scan_state.h"
 #include "systools/startup_baseline_file.h"
 

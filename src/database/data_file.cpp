@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/message_texts.h"
+#include "base/message_texts.h"
 #include "database/bzip2_payload.h"
 #include "database/database_layout.h"
 #include "platform/atomic_file.h"

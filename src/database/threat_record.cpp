@@ -1,7 +1,7 @@
 #include "database/threat_record.h"
 
 #include "database/data_file.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 

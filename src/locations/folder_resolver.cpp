@@ -8,9 +8,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "app/system_info.h"
+#include "platform/system_info.h"
 #include "platform/registry.h"
-#include "scan/system_folders.h"
+#include "locations/system_folders.h"
 
 namespace norvane {
 

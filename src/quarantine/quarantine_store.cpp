@@ -9,7 +9,7 @@
 #include "quarantine/quarantine_coding.h"
 #include "quarantine/quarantine_lock.h"
 #include "scan/md5_text.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 

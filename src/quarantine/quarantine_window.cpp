@@ -1,20 +1,16 @@
 #include "quarantine/quarantine_window.h"
 
+#include "base/message_slots.h"
+
 #include "platform/file_system.h"
+#include "quarantine/quarantine_files.h"
 #include "quarantine/quarantine_result_text.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 namespace {
 
-// Message-text slots this window shows.
-enum Slot {
-  kError = 2, kInformation = 23, kQuestion = 28,
-  kAskRestore = 152, kRestoringRow = 153, kRestoringStatus = 154, kRestored = 155, kCannotRestore = 156,
-  kAllRestored = 157, kAskClear = 158, kCleared = 159, kAskRemove = 160, kDeletingRow = 161,
-  kDeletingStatus = 162, kRemoved = 163, kCannotRemove = 164, kAllRemoved = 165, kAdded = 166, kCannotAdd = 167,
-  kAlreadyIn = 168, kNotRestoredCount = 209, kNotDeleted = 210, kIndexUnreadable = 211,
-};
+using namespace message_slots;
 
 // Files the user adds by hand have no threat name.
 constexpr const char* kHandAddedTaskName = "Unknown";
@@ -189,7 +185,7 @@ void TForm9::xpButton3Click() {
     return;
   }
   Bar1.SetPanelText(0, AddResultText(result) + ": " + path);
-  ShowPlainNotice(texts_[kCannotAdd]);
+  ShowPlainNotice(texts_[kCannotAddBox]);
 }
 
 void TForm9::xpButton5Click() {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_texts.h"
+#include "base/message_texts.h"
 #include "quarantine/quarantine_store.h"
 #include "ui/form.h"
 #include "ui/list_view.h"

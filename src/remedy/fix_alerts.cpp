@@ -1,41 +1,18 @@
 #include "remedy/fix_alerts.h"
 
-#include "app/message_texts.h"
+#include "base/message_slots.h"
+#include "base/message_texts.h"
 #include "remedy/fix_alerts_text.h"
 #include "remedy/remedy_machine.h"
 #include "remedy/remedy_sink.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 #include "scan/scan_state.h"
 
 namespace norvane {
 
 namespace {
 
-// Message-text slots the fix shows.
-enum Slot {
-  kErrorTitle = 2,
-  kInformationTitle = 23,
-  kQuestionTitle = 28,
-  kCleaningPleaseWait = 31,
-  kCleaningStatus = 32,     // "Cleaning "
-  kCleaningLog = 33,        // ": Cleaning "
-  kCleaningRow = 34,        // "Cleaning..."
-  kCleanedRow = 35,         // "Clean...[%f sec]"
-  kFileCleaned = 36,        // ": File cleaned "
-  kCannotCleanLog = 37,     // ": Cannot clean file."
-  kCannotCleanBox = 38,     // "Cannot clean file "
-  kDirectoryRemoved = 40,   // ": Directory removed "
-  kFolderCleanedRow = 41,   // "Clean..."
-  kCannotRemoveDirectory = 42,
-  kCleaningFinished = 43,   // " Cleaning process finished!"
-  kAlertsCleaned = 44,      // " alerts have been cleaned!"
-  kSendLogQuestion = 45,
-  kCleaningAborted = 46,    // ": Cleaning process aborted!"
-  kScanAgainHint = 47,
-  kFixAborted = 48,
-  kFixFinished = 49,
-  kProtectedFileMark = 200,  // " (protected system file, not touched)"
-};
+using namespace message_slots;
 
 const char kFolderFailedRow[] = "Err...";
 const char kFileFailedRowPrefix[] = "[Err] ";
@@ -195,7 +172,7 @@ void FixAlerts::Finish() {
   } else {
     Log(texts_[kCleaningFinished]);
     sink_.ShowInformation(std::to_string(summary_.cleanedCount) + texts_[kAlertsCleaned], texts_[kInformationTitle]);
-    if (state_.sendLogOffer && sink_.AskYesNo(texts_[kSendLogQuestion], texts_[kQuestionTitle]) && uploadLog) {
+    if (state_.sendLogOffer && sink_.AskYesNo(texts_[kSendFixLogQuestion], texts_[kQuestionTitle]) && uploadLog) {
       uploadLog();
     }
   }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 

@@ -11,7 +11,7 @@
 #include "remedy/retry_clock.h"
 #include "scan/file_tests.h"
 #include "scan/machine_protected_places.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 #include "scan/process_snapshot.h"
 #include "systools/startup_baseline.h"
 

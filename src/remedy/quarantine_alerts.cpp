@@ -1,35 +1,16 @@
 #include "remedy/quarantine_alerts.h"
 
-#include "app/message_texts.h"
+#include "base/message_slots.h"
+#include "base/message_texts.h"
 #include "remedy/remedy_machine.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 #include "scan/scan_state.h"
 
 namespace norvane {
 
 namespace {
 
-enum Slot {
-  kInformation = 23,
-  kQuestion = 28,
-  kAddingAlerts = 50,
-  kAddInQuarantineStatus = 51,
-  kAddInQuarantineLog = 52,
-  kFileAdded = 53,
-  kCannotAdd = 54,
-  kCurrentProcessFinished = 55,
-  kToFixClickFix = 56,
-  kAlertsAdded = 57,
-  kProcessFinished = 58,
-  kAddQuestion = 108,
-  kNote = 136,
-  kToCleanClickFix = 137,
-  kQuarantineNotWritable = 207,
-  kNotKeptUnticked = 208,    // " alerts could not be added to quarantine and were unticked..."
-  kIndexUnreadable = 211,
-  kFileUnreadable = 212,
-  kEarlierCopyUnusable = 213,
-};
+using namespace message_slots;
 
 constexpr NotKeptReason kReasons[] = {NotKeptReason::QuarantineNotWritable, NotKeptReason::IndexUnreadable,
                                       NotKeptReason::FileUnreadable, NotKeptReason::EarlierCopyUnusable};
@@ -121,7 +102,7 @@ void QuarantineAlerts::AddAlert(const TFileList& alert, QuarantineAlertsSummary&
     case AddResult::AlreadyInQuarantine:
       if (!EarlierCopyKeeps(alert.Path)) return NotKept(alert, NotKeptReason::EarlierCopyUnusable, summary);
       ++summary.alreadyInQuarantine;
-      Log(texts_[kCannotAdd] + alert.Path);
+      Log(texts_[kCannotAddLog] + alert.Path);
       return;
     case AddResult::IndexUnreadable:
       return NotKept(alert, NotKeptReason::IndexUnreadable, summary);

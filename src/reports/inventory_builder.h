@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/file_inventory.h"
+#include "scan/file_inventory.h"
 
 namespace norvane {
 

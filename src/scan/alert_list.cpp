@@ -1,6 +1,6 @@
 #include "scan/alert_list.h"
 
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 

@@ -6,7 +6,7 @@
 
 #include "platform/unique_handle.h"
 #include "scan/local_dos_time.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 

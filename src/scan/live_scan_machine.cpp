@@ -7,8 +7,8 @@
 #include "scan/file_listing.h"
 #include "scan/file_presence.h"
 #include "scan/file_tests.h"
+#include "base/path_text.h"
 #include "scan/machine_protected_places.h"
-#include "scan/path_text.h"
 
 namespace norvane {
 

@@ -7,8 +7,8 @@
 #include "locations/folder_resolver.h"
 #include "platform/program_folder.h"
 #include "platform/registry.h"
-#include "scan/path_text.h"
-#include "scan/system_folders.h"
+#include "base/path_text.h"
+#include "locations/system_folders.h"
 
 namespace norvane {
 

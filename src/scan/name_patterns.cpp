@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 

@@ -2,47 +2,18 @@
 
 #include <exception>
 
-#include "app/message_texts.h"
+#include "base/message_slots.h"
+#include "base/message_texts.h"
 #include "database/threat_record.h"
-#include "reports/file_inventory.h"
+#include "scan/file_inventory.h"
 #include "scan/name_patterns.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 
 namespace {
 
-// Message-text slots the scan shows.
-enum Slot {
-  kErrorTitle = 2,
-  kInfectedFile = 5,        // ": Infected file ("
-  kCannotOpenFile = 6,      // ": Cannot open file ("
-  kScanningPleaseWait = 7,  // ": Scanning, please wait..."
-  kInitializing = 9,
-  kInitializeError = 10,
-  kInfectedWith = 11,       // "Infected with "
-  kInfectedDirectory = 12,  // ": Infected directory "
-  kReportHeader1 = 13,
-  kReportHeader2 = 14,
-  kReportHeader3 = 15,
-  kChecking = 16,
-  kDangerousFilesFound = 17,
-  kClickFix = 18,
-  kYouHave = 19,
-  kAlertTitle = 21,
-  kInformationTitle = 23,
-  kComputerIsClean = 24,  // ": Your computer is clean!"
-  kCleanBox = 26,
-  kSendLogQuestion = 27,
-  kQuestionTitle = 28,
-  kScanAborted = 29,
-  kScanFinished = 30,
-  kScanAbortedChecked = 199,  // "Scan aborted! Database records checked: "
-  kProtectedFileMark = 200,   // " (protected system file, not touched)"
-  kProtectedFolder = 201,     // "Protected folder, not scanned: "
-  kRangeTooLarge = 202,       // "Record skipped, it names too many files. Database line: "
-  kRecordsOf = 203,           // " of "
-};
+using namespace message_slots;
 
 const char kLockPrefix[] = "Lock:";
 const char kPatternNamePrefix[] = "Lock:Sys32.";
@@ -432,7 +403,7 @@ ScanSummary QuickScan::Finish(ScanOutcome outcome) {
       summary.boxText = texts_[kCleanBox];
       summary.askLogUpload = state_.sendLogOffer;
       summary.uploadTitle = texts_[kQuestionTitle];
-      summary.uploadQuestion = texts_[kSendLogQuestion];
+      summary.uploadQuestion = texts_[kSendScanLogQuestion];
       break;
     case ScanOutcome::DatabaseUnavailable:
       Log(kDatabaseUnavailableLog);

@@ -23,7 +23,7 @@
 #include "scan/listing_presence.h"
 #include "scan/path_normalisation.h"
 #include "scan/process_snapshot_cache.h"
-#include "scan/system_folders.h"
+#include "locations/system_folders.h"
 
 namespace norvane {
 

@@ -1,6 +1,6 @@
 #include "systools/command_paths.h"
 
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 namespace {

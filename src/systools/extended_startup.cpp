@@ -6,8 +6,8 @@
 #include "platform/registry.h"
 #include "platform/wow64.h"
 #include "scan/file_tests.h"
-#include "scan/path_text.h"
-#include "scan/system_folders.h"
+#include "base/path_text.h"
+#include "locations/system_folders.h"
 #include "systools/command_paths.h"
 
 namespace norvane {

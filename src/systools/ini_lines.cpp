@@ -1,6 +1,6 @@
 #include "systools/ini_lines.h"
 
-#include "scan/path_text.h"
+#include "base/path_text.h"
 #include "systools/command_paths.h"
 
 namespace norvane {

@@ -1,7 +1,9 @@
 #include "systools/inventory_sources.h"
 
+#include "base/message_slots.h"
+
 #include "scan/file_tests.h"
-#include "scan/system_folders.h"
+#include "locations/system_folders.h"
 #include "systools/extended_startup.h"
 
 namespace norvane {
@@ -54,8 +56,7 @@ void ExtendedStartupInventorySource::AddLines(FileInventory& inventory, const In
 
 namespace {
 
-// Message-text slots of the kind words a language file never replaces.
-enum Slot { kStartupKind = 180, kServiceKind = 181 };
+using namespace message_slots;
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_texts.h"
+#include "base/message_texts.h"
 #include "reports/inventory_builder.h"
 #include "systools/startup_baseline_inventory.h"
 #include "systools/system_tool_lists.h"

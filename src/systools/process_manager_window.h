@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_texts.h"
+#include "base/message_texts.h"
 #include "systools/system_tool_lists.h"
 #include "ui/form.h"
 #include "ui/image_list.h"

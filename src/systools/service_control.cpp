@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/system_info.h"
+#include "platform/system_info.h"
 #include "platform/unique_handle.h"
 #include "platform/wow64.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 #include "systools/command_paths.h"
 
 namespace norvane {

@@ -1,5 +1,7 @@
 #include "systools/service_page.h"
 
+#include "base/message_slots.h"
+
 #include "systools/service_control.h"
 #include "systools/service_views.h"
 #include "ui/message_pump.h"
@@ -7,8 +9,7 @@
 namespace norvane {
 namespace {
 
-// Message-text slots of the page: a language file can change these words.
-enum Slot { kCannotGetServiceList = 111, kRunning = 112, kStopped = 113 };
+using namespace message_slots;
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 // enabled. A refresh reloads every list of the Runtime & Process Manager too.
 #pragma once
 
-#include "app/message_texts.h"
+#include "base/message_texts.h"
 #include "systools/process_manager_window.h"
 #include "ui/form.h"
 #include "ui/list_view.h"

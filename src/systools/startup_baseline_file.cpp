@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 namespace {

@@ -1,5 +1,7 @@
 #include "systools/startup_page.h"
 
+#include "base/message_slots.h"
+
 #include "platform/registry.h"
 #include "systools/startup_baseline.h"
 #include "ui/interaction.h"
@@ -7,17 +9,7 @@
 namespace norvane {
 namespace {
 
-// Message-text slots of the page.
-enum Slot {
-  kError = 2,
-  kInformation = 23,
-  kQuestion = 28,
-  kDeleteQuestion = 67,
-  kCannotDelete = 68,
-  kKeyValue = 69,
-  kDoesNotExist = 70,
-  kDeleted = 71,
-};
+using namespace message_slots;
 
 constexpr const char* kLogHeading = "Startup files:";
 
@@ -66,7 +58,7 @@ void StartupPage::DeleteValues() {
                      MB_OK | MB_ICONERROR | ui::kOnTop);
         break;
       case StartupValueDeletion::Failed:
-        seam.Message(owner_.hwnd(), texts_[kCannotDelete] + value.valueName + "\r" + value.data, texts_[kError],
+        seam.Message(owner_.hwnd(), texts_[kCannotDeleteValue] + value.valueName + "\r" + value.data, texts_[kError],
                      MB_OK | MB_ICONERROR | ui::kOnTop);
         break;
       case StartupValueDeletion::Deleted:

@@ -1,5 +1,7 @@
 #include "systools/task_page.h"
 
+#include "base/message_slots.h"
+
 #include "scan/file_tests.h"
 #include "systools/process_tasks.h"
 #include "ui/interaction.h"
@@ -7,8 +9,7 @@
 namespace norvane {
 namespace {
 
-// Message-text slots of the page.
-enum Slot { kError = 2, kQuestion = 28, kTerminateQuestion = 65, kCannotDelete = 66, kActiveProcesses = 72 };
+using namespace message_slots;
 
 }  // namespace
 
@@ -34,7 +35,7 @@ void TaskPage::EndTasks() {
     if (list_.Checked(row)) ticked.push_back(list_.RowCaption(row));
   SystemFilePresence presence;
   norvane::EndTasks(ticked, deleteFiles_.Checked(), presence, [&](const std::string& path) {
-    seam.Message(owner_.hwnd(), texts_[kCannotDelete] + path, texts_[kError], MB_OK | MB_ICONERROR | ui::kOnTop);
+    seam.Message(owner_.hwnd(), texts_[kCannotDeleteProcess] + path, texts_[kError], MB_OK | MB_ICONERROR | ui::kOnTop);
   });
   Refresh();
 }

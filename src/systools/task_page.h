@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_texts.h"
+#include "base/message_texts.h"
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/list_view.h"

@@ -10,7 +10,7 @@
 #include "machine_state.h"
 #include "planted_machine.h"
 #include "scan/file_tests.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 #include "scan_test_support.h"
 #include "test_services.h"
 #include "window_fixture.h"

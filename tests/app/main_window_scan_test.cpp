@@ -15,10 +15,10 @@
 #include "planted_machine.h"
 #include "reports/inventory_builder.h"
 #include "scan/file_tests.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 #include "scan/process_snapshot.h"
 #include "scan/quick_scan.h"
-#include "scan/system_folders.h"
+#include "locations/system_folders.h"
 #include "scan_test_support.h"
 #include "window_fixture.h"
 

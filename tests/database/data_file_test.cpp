@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "app/message_texts.h"
+#include "base/message_texts.h"
 #include "database/bzip2_payload.h"
 #include "test_files.h"
 

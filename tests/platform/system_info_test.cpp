@@ -1,4 +1,4 @@
-#include "app/system_info.h"
+#include "platform/system_info.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/system_name.h"
+#include "platform/system_name.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "known_sample.h"
 #include "quarantine/quarantine_coding.h"
 #include "scan/md5_text.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 #include "reference_coding.h"
 
 namespace norvane {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/message_texts.h"
+#include "base/message_texts.h"
 #include "fix_test_support.h"
 #include "machine_state.h"
 #include "remedy/live_remedy_machine.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_texts.h"
+#include "base/message_texts.h"
 #include "fake_remedy_machine.h"
 #include "recording_remedy_sink.h"
 #include "remedy/quarantine_alerts.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_texts.h"
+#include "base/message_texts.h"
 #include "planted_machine.h"
 #include "quarantine/quarantine_coding.h"
 #include "quarantine/quarantine_store.h"

@@ -1,7 +1,7 @@
 #include "every_kind_machine.h"
 
 #include "scan/file_tests.h"
-#include "scan/system_folders.h"
+#include "locations/system_folders.h"
 
 namespace norvane {
 

@@ -8,7 +8,7 @@
 #include "dated_files.h"
 #include "planted_machine.h"
 #include "scan/md5_text.h"
-#include "scan/system_folders.h"
+#include "locations/system_folders.h"
 
 namespace norvane {
 namespace {

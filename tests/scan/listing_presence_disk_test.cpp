@@ -10,7 +10,7 @@
 #include "scan/file_tests.h"
 #include "scan/path_normalisation.h"
 #include "scan/process_snapshot.h"
-#include "scan/system_folders.h"
+#include "locations/system_folders.h"
 
 namespace norvane {
 namespace {

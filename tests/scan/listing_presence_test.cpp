@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 namespace {

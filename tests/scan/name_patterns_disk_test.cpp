@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "planted_machine.h"
-#include "reports/file_inventory.h"
+#include "scan/file_inventory.h"
 #include "scan/file_tests.h"
 #include "scan/live_scan_machine.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 namespace {

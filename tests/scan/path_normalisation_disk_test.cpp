@@ -6,8 +6,8 @@
 #include "dated_files.h"
 #include "planted_machine.h"
 #include "scan/file_tests.h"
-#include "scan/path_text.h"
-#include "scan/system_folders.h"
+#include "base/path_text.h"
+#include "locations/system_folders.h"
 
 namespace norvane {
 namespace {

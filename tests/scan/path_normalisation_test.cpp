@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 namespace {

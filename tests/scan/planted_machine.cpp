@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "scan/process_list.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 #include "scan/process_snapshot.h"
 
 namespace norvane {

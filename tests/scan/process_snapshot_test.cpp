@@ -14,7 +14,7 @@
 
 #include "planted_machine.h"
 #include "scan/file_tests.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 #include "scan/process_snapshot_cache.h"
 
 namespace norvane {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/message_texts.h"
+#include "base/message_texts.h"
 #include "database/database_stream.h"
 #include "recording_sink.h"
-#include "reports/file_inventory.h"
-#include "scan/path_text.h"
+#include "scan/file_inventory.h"
+#include "base/path_text.h"
 #include "scan/protected_places.h"
 #include "scan/quick_scan.h"
 #include "scan/scan_machine.h"

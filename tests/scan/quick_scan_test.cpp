@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/message_texts.h"
+#include "base/message_texts.h"
 #include "database/data_file.h"
 #include "every_kind_machine.h"
 #include "planted_machine.h"
-#include "reports/file_inventory.h"
+#include "scan/file_inventory.h"
 #include "reports/inventory_builder.h"
 #include "scan/file_listing.h"
 #include "scan/file_tests.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
+#include "locations/system_folders.h"
 #include "scan/process_snapshot.h"
-#include "scan/system_folders.h"
 #include "scan_test_support.h"
 
 namespace norvane {

@@ -4,8 +4,8 @@
 
 #include "machine_state.h"
 #include "scan/file_tests.h"
-#include "scan/path_text.h"
-#include "scan/system_folders.h"
+#include "base/path_text.h"
+#include "locations/system_folders.h"
 
 namespace norvane {
 namespace {

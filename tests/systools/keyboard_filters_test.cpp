@@ -1,7 +1,7 @@
 #include "systools/keyboard_filters.h"
 
 #include "machine_state.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "machine_state.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 #include "systools/ini_entries.h"
 #include "systools/keyboard_filters.h"
 #include "systools/service_control.h"

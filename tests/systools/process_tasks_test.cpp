@@ -6,7 +6,7 @@
 #include "sleeper_processes.h"
 #include "scan/file_tests.h"
 #include "platform/unique_handle.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 namespace {

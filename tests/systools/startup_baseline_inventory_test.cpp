@@ -2,7 +2,7 @@
 
 #include "machine_state.h"
 #include "scan/file_tests.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 namespace {

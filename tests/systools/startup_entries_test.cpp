@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "machine_state.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 #include "systools/startup_locations.h"
 
 namespace norvane {

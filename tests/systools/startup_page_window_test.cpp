@@ -4,7 +4,7 @@
 #include "database/data_file.h"
 #include "machine_state.h"
 #include "scan/file_tests.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 #include "window_fixture.h"
 
 namespace norvane::testing {

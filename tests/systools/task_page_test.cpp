@@ -5,7 +5,7 @@
 #include "machine_state.h"
 #include "sleeper_processes.h"
 #include "platform/unique_handle.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 #include "ui/scripted_interaction.h"
 
 namespace norvane {

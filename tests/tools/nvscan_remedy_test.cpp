@@ -17,7 +17,7 @@
 #include "planted_machine.h"
 #include "quarantine/quarantine_store.h"
 #include "scan/file_tests.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 #include "scan_test_support.h"
 
 namespace norvane {

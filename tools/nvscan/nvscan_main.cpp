@@ -19,7 +19,7 @@
 #include <exception>
 #include <string>
 
-#include "app/message_texts.h"
+#include "base/message_texts.h"
 #include "database/data_file.h"
 #include "locations/folder_kind.h"
 #include "nvscan_arguments.h"

@@ -5,7 +5,7 @@
 #include "platform/file_system.h"
 #include "quarantine/quarantine_result_text.h"
 #include "quarantine/quarantine_store.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "scan/file_tests.h"
-#include "scan/system_folders.h"
+#include "locations/system_folders.h"
 
 namespace norvane {
 

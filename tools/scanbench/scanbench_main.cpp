@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "app/message_texts.h"
+#include "base/message_texts.h"
 #include "bench_database.h"
 #include "bench_machine.h"
 #include "database/database_stream.h"
 #include "planted_machine.h"
-#include "reports/file_inventory.h"
+#include "scan/file_inventory.h"
 #include "reports/inventory_builder.h"
 #include "scan/file_tests.h"
 #include "scan/live_scan_machine.h"
-#include "scan/path_text.h"
+#include "base/path_text.h"
 #include "scan/quick_scan.h"
-#include "scan/system_folders.h"
+#include "locations/system_folders.h"
 
 namespace norvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "reports/file_inventory.h"
+#include "scan/file_inventory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/supported_system.h"
+#include "platform/supported_system.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/supported_system.h"
+#include "platform/supported_system.h"
 
 namespace norvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "scan/path_text.h"
+#include "base/path_text.h"
 
 namespace norvane {
 

@@ -1,4 +1,4 @@
-#include "scan/system_folders.h"
+#include "locations/system_folders.h"
 
 #include <windows.h>
 

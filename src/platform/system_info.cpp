@@ -1,11 +1,11 @@
-#include "app/system_info.h"
+#include "platform/system_info.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/system_name.h"
+#include "platform/system_name.h"
 #include "platform/registry.h"
 
 namespace norvane {

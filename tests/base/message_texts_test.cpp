@@ -1,4 +1,4 @@
-#include "app/message_texts.h"
+#include "base/message_texts.h"
 
 #include <gtest/gtest.h>
 
