@@ -11,7 +11,7 @@
 #include <string>
 
 #include "database/database_stream.h"
-#include "scan/path_normalisation.h"
+#include "locations/system_folder_paths.h"
 
 namespace norvane {
 

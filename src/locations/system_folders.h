@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "scan/path_normalisation.h"
+#include "locations/system_folder_paths.h"
 
 namespace norvane {
 

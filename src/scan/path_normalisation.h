@@ -5,22 +5,16 @@
 //
 // The rules are pure; every question to the disk goes through a FilePresence,
 // so a scan can hand in a remembering one and tests can hand in a table. Real
-// folders come from QuerySystemFolders() in scan/system_folders.h.
+// folders come from QuerySystemFolders() in locations/system_folders.h.
 #pragma once
 
 #include <string>
 #include <unordered_map>
 
+#include "locations/system_folder_paths.h"
 #include "scan/file_presence.h"
 
 namespace norvane {
-
-// The Windows, system and Program Files folders, without trailing backslash.
-struct SystemFolders {
-  std::string windows;
-  std::string system;
-  std::string programFiles;
-};
 
 // Lower-cases the text and replaces, in this order and lower-casing again after
 // each: "%systemroot%" and "%systemdir%" by the system folder (not the Windows
