@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/main_window.h"
+#include "app/main_window_busy.h"
 #include "remedy/live_remedy_machine.h"
 #include "systools/startup_baseline.h"
 #include "ui/message_pump.h"
@@ -53,18 +54,11 @@ int MainWindowFix::Show(const std::string& text, const std::string& title, unsig
   return answer;
 }
 
-void MainWindowFix::BeginWork() {
-  form_.Button2.SetEnabled(false);
-  form_.Button1.SetEnabled(false);
-  form_.Button3.SetEnabled(true);
-  form_.Button6.SetVisible(false);
-}
+void MainWindowFix::BeginWork() { EnterBusy(form_); }
 
 void MainWindowFix::EndWork(bool fixAvailable) {
   form_.Button2.SetEnabled(fixAvailable);
-  form_.Button1.SetEnabled(true);
-  form_.Button3.SetEnabled(false);
-  form_.Button6.SetVisible(true);
+  LeaveBusy(form_);
 }
 
 void MainWindowFix::LogLine(const std::string& line) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "app/main_window.h"
+#include "app/main_window_busy.h"
 #include "scan/quick_scan.h"
 #include "ui/message_pump.h"
 
@@ -75,10 +76,7 @@ void MainWindowScan::BeginScan() {
   // Row 0 says the scan runs; it goes when the scan ends, so rows are counted
   // without it.
   form_.List1.Add(shared_.texts[kScanningRow], false);
-  form_.Button2.SetEnabled(false);
-  form_.Button1.SetEnabled(false);
-  form_.Button3.SetEnabled(true);
-  form_.Button6.SetVisible(false);
+  EnterBusy(form_);
 }
 
 void MainWindowScan::LogLine(const std::string& line) {
@@ -160,9 +158,7 @@ void MainWindowScan::EndOfScan(const ScanSummary& summary) {
       break;
   }
   if (form_.List1.Count() > 0) form_.List1.DeleteRow(0);
-  form_.Button1.SetEnabled(true);
-  form_.Button3.SetEnabled(false);
-  form_.Button6.SetVisible(true);
+  LeaveBusy(form_);
   form_.ShowStatus(summary.statusText);
 }
 
