@@ -313,12 +313,15 @@ void TForm1::Button1Click() { actions_->QuickScan(); }
 void TForm1::Button7Click() {
   actions_->StartUpdateCheck();
   switch (actions_->UpdateOutcome()) {
-    case 1:
+    case UpdateCheckOutcome::UpToDate:
       interaction().Message(hwnd(), shared_.texts[kAlreadyUpgraded], shared_.texts[kInformation],
                             MB_OK | MB_ICONINFORMATION | ui::kOnTop);
       break;
-    case 3:
+    case UpdateCheckOutcome::ListNotValid:
       interaction().Message(hwnd(), kConnectionErrorText, "Connection error", MB_OK | MB_ICONERROR | ui::kOnTop);
+      break;
+    case UpdateCheckOutcome::None:
+    case UpdateCheckOutcome::UpdateOffered:   // the Upgrading window offers it on its own
       break;
   }
 }
@@ -367,7 +370,7 @@ void TForm1::Timer1Timer() {
 void TForm1::Timer3Timer() {
   Timer3.SetEnabled(false);   // one check per showing
   actions_->StartUpdateCheck();
-  if (actions_->UpdateOutcome() == 2 && windows_) windows_->form2.ArmTimer();
+  if (actions_->UpdateOutcome() == UpdateCheckOutcome::UpdateOffered && windows_) windows_->form2.ArmTimer();
 }
 
 void TForm1::ShowWindowOf(ui::Form* form) {

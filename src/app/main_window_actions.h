@@ -4,6 +4,14 @@
 
 namespace norvane {
 
+// How the last completed update check ended.
+enum class UpdateCheckOutcome {
+  None,            // no check has completed yet
+  UpToDate,
+  UpdateOffered,   // a newer version is listed: the Upgrading window offers it
+  ListNotValid,    // the update list could not be fetched or read
+};
+
 class MainWindowActions {
  public:
   virtual ~MainWindowActions() = default;
@@ -24,9 +32,9 @@ class MainWindowActions {
   virtual void StopSelectedService() {}
   virtual void StartSelectedService() {}
   // Update: starts a check and returns; the outcome of the last completed check is
-  // then read (0 none yet, 1 up to date, 2 update offered, 3 list not valid).
+  // then read.
   virtual void StartUpdateCheck() {}
-  virtual int UpdateOutcome() { return 0; }
+  virtual UpdateCheckOutcome UpdateOutcome() { return UpdateCheckOutcome::None; }
 };
 
 }  // namespace norvane

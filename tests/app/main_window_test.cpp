@@ -259,15 +259,15 @@ TEST_F(MainWindow, UpdateButtonReportsTheOutcome) {
       "2. Open Microsoft Internet Explorer and Turn off option Work offline if it is active.\r"
       "3. Make sure that you have latest Microsoft Internet Explorer version.";
   const struct {
-    int outcome;
+    UpdateCheckOutcome outcome;
     const char* text;
     const char* caption;
     UINT icon;
   } cases[] = {
-      {0, nullptr, nullptr, 0},
-      {1, "Your version is already upgraded!", "Information", MB_ICONINFORMATION},
-      {2, nullptr, nullptr, 0},
-      {3, connectionError, "Connection error", MB_ICONERROR},
+      {UpdateCheckOutcome::None, nullptr, nullptr, 0},
+      {UpdateCheckOutcome::UpToDate, "Your version is already upgraded!", "Information", MB_ICONINFORMATION},
+      {UpdateCheckOutcome::UpdateOffered, nullptr, nullptr, 0},
+      {UpdateCheckOutcome::ListNotValid, connectionError, "Connection error", MB_ICONERROR},
   };
   for (const auto& c : cases) {
     ui.messages.clear();
@@ -276,10 +276,10 @@ TEST_F(MainWindow, UpdateButtonReportsTheOutcome) {
     Click(form().Button7);
     EXPECT_EQ(actions.calls, std::vector<std::string>{"StartUpdateCheck"});
     if (!c.text) {
-      EXPECT_TRUE(ui.messages.empty()) << c.outcome;
+      EXPECT_TRUE(ui.messages.empty()) << static_cast<int>(c.outcome);
       continue;
     }
-    ASSERT_EQ(ui.messages.size(), 1u) << c.outcome;
+    ASSERT_EQ(ui.messages.size(), 1u) << static_cast<int>(c.outcome);
     EXPECT_EQ(ui.messages[0].text, c.text);
     EXPECT_EQ(ui.messages[0].caption, c.caption);
     EXPECT_EQ(ui.messages[0].icon(), c.icon);
@@ -292,20 +292,23 @@ TEST_F(MainWindow, AutomaticUpdateCheckRunsOnceAfterShowing) {
   form().Show();
   EXPECT_TRUE(form().Timer3.Enabled());
   EXPECT_EQ(form().Timer3.Interval(), 2000u);
-  actions.outcome = 2;
+  actions.outcome = UpdateCheckOutcome::UpdateOffered;
   form().Timer3Timer();
   EXPECT_FALSE(form().Timer3.Enabled());
   EXPECT_EQ(actions.calls, std::vector<std::string>{"StartUpdateCheck"});
   EXPECT_TRUE(windows->form2.Timer1.Enabled()) << "update offered: the action window will show";
 
-  struct Case { int outcome; bool ticked; bool armed; } cases[] = {
-      {2, false, false}, {1, true, false}, {0, true, false}, {3, true, false}};
+  struct Case { UpdateCheckOutcome outcome; bool ticked; bool armed; } cases[] = {
+      {UpdateCheckOutcome::UpdateOffered, false, false},
+      {UpdateCheckOutcome::UpToDate, true, false},
+      {UpdateCheckOutcome::None, true, false},
+      {UpdateCheckOutcome::ListNotValid, true, false}};
   for (const auto& c : cases) {
     windows->form2.Timer1.SetEnabled(false);
     windows->form2.c1.SetChecked(c.ticked);
     actions.outcome = c.outcome;
     form().Timer3Timer();
-    EXPECT_EQ(windows->form2.Timer1.Enabled(), c.armed) << c.outcome << " " << c.ticked;
+    EXPECT_EQ(windows->form2.Timer1.Enabled(), c.armed) << static_cast<int>(c.outcome) << " " << c.ticked;
   }
 }
 

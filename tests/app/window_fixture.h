@@ -25,7 +25,7 @@ class RecordingActions : public MainWindowActions {
  public:
   explicit RecordingActions(TForm1* form = nullptr) : form_(form) {}
   std::vector<std::string> calls;
-  int outcome = 0;
+  UpdateCheckOutcome outcome = UpdateCheckOutcome::None;
   bool failTaskRefresh = false;
 
   void QuickScan() override { Record("QuickScan"); }
@@ -43,7 +43,7 @@ class RecordingActions : public MainWindowActions {
   void StopSelectedService() override { Record("StopSelectedService"); }
   void StartSelectedService() override { Record("StartSelectedService"); }
   void StartUpdateCheck() override { Record("StartUpdateCheck"); }
-  int UpdateOutcome() override { return outcome; }
+  UpdateCheckOutcome UpdateOutcome() override { return outcome; }
 
  private:
   void Record(const std::string& name) {
