@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "ui/ui_handles.h"
+
 namespace norvane::ui {
 
 class Font {
@@ -12,15 +14,10 @@ class Font {
   Font(const std::string& face, int height, BYTE charset = DEFAULT_CHARSET)
       : font_(CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str())) {}
-  Font(const Font&) = delete;
-  Font& operator=(const Font&) = delete;
-  ~Font() {
-    if (font_) DeleteObject(font_);
-  }
-  HFONT handle() const { return font_; }
+  HFONT handle() const { return font_.Get(); }
 
  private:
-  HFONT font_;
+  UniqueFont font_;
 };
 
 }  // namespace norvane::ui

@@ -29,18 +29,16 @@ void MenuItem::SetChecked(bool checked) {
   CheckMenuItem(owner_, static_cast<UINT>(id_), MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-Menu::~Menu() {
-  items_.clear();
-  if (menu_ && !attached_ && type_ != Type::System) DestroyMenu(menu_);
-}
+// The items unbind from the form before the menu handle goes.
+Menu::~Menu() { items_.clear(); }
 
 void Menu::Create(Form& form, Type type) {
   form_ = &form;
   type_ = type;
   switch (type) {
-    case Type::Bar: menu_ = CreateMenu(); break;
-    case Type::Popup: menu_ = CreatePopupMenu(); break;
-    case Type::System: menu_ = GetSystemMenu(form.hwnd(), FALSE); break;
+    case Type::Bar: owned_.Reset(CreateMenu()); menu_ = owned_.Get(); break;
+    case Type::Popup: owned_.Reset(CreatePopupMenu()); menu_ = owned_.Get(); break;
+    case Type::System: owned_.Reset(); menu_ = GetSystemMenu(form.hwnd(), FALSE); break;
   }
 }
 
@@ -63,7 +61,7 @@ Menu& Menu::AddSubmenu(const std::string& name, const std::string& caption) {
   auto item = std::make_unique<MenuItem>();
   item->submenu_ = std::make_unique<Menu>();
   item->submenu_->Create(*form_, Type::Popup);
-  item->submenu_->attached_ = true;
+  item->submenu_->MarkAttached();   // destroyed with this menu
   item->id_ = form_->NextMenuId();
   item->owner_ = menu_;
   item->caption_ = caption;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/component.h"
+#include "ui/ui_handles.h"
 
 namespace norvane::ui {
 
@@ -63,13 +64,14 @@ class Menu {
   HMENU handle() const { return menu_; }
   const std::vector<std::unique_ptr<MenuItem>>& items() const { return items_; }
   std::function<void()> onPopup;
-  void MarkAttached() { attached_ = true; }
+  // A window or parent menu now destroys it with itself.
+  void MarkAttached() { owned_.Release(); }
 
  private:
   Form* form_ = nullptr;
   HMENU menu_ = nullptr;
+  UniqueMenu owned_;   // menu_ until something takes it over; the system menu is the window's
   Type type_ = Type::Popup;
-  bool attached_ = false;   // destroyed with its window or parent menu
   std::vector<std::unique_ptr<MenuItem>> items_;
 };
 
