@@ -1,6 +1,6 @@
 // The action window "Select your action": offered after an automatic update check
-// found an update. Its buttons and stored option come with the action window's work;
-// the check box and the timer the main window arms are here already.
+// found an update. It holds the check box and the timer the main window arms; it has
+// no buttons and stores no option.
 #pragma once
 
 #include "ui/form.h"

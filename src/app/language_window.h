@@ -1,4 +1,4 @@
-// The Select language window. Its list and buttons come with the language files.
+// The Select language window: the frame and caption, without a list or buttons.
 #pragma once
 
 #include "ui/form.h"

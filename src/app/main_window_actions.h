@@ -1,5 +1,5 @@
-// What the main window's buttons start in other subsystems. Each subsystem plugs in
-// its part when it lands; until then a button does nothing beyond its page switch.
+// What the main window's buttons start in other subsystems. Every hook does nothing
+// by default, so a button no subsystem overrides only switches its page.
 #pragma once
 
 namespace norvane {

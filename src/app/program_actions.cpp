@@ -16,7 +16,7 @@ ProgramActions::ProgramActions(TForm1& form, TfrmMain& processManager, SharedObj
   // The scan refreshes the service page first, through whatever fills it.
   scan_.refreshServices = [this] { RefreshServices(); };
   // What the Runtime & Process Manager shows follows every change to the
-  // places it lists (the Report Manager's actions will do the same).
+  // places it lists.
   fix_.afterFix = [&processManager] { processManager.ReloadLists(); };
   startup_.afterDelete = [&processManager] { processManager.ReloadLists(); };
 }

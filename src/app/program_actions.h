@@ -1,5 +1,5 @@
-// What the main window's buttons start, as the subsystems provide them. Each
-// subsystem overrides its hooks here as it lands; the rest keep doing nothing.
+// What the main window's buttons start: the scan, the fix, the quarantining and the
+// system-tool pages override their hooks here; the update check keeps the default.
 #pragma once
 
 #include "app/main_window_actions.h"

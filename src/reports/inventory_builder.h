@@ -1,6 +1,6 @@
 // Refills the file inventory from its sources, in their order: running
 // processes ("Proc "), then the startup baseline ("RegRun "), Startup-folder
-// rows, services, "System.ini" lines and extended startup files as those land.
+// rows, services, "System.ini" lines and extended startup files.
 // Each source is one InventorySource; an error ends that source only.
 #pragma once
 
