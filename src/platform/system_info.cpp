@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/system_name.h"
+#include "platform/file_system.h"
 #include "platform/registry.h"
+#include "platform/system_name.h"
 
 namespace norvane {
 
@@ -42,8 +43,7 @@ void TGetVersionInfoFromFile::SetFileName(const std::string& path) {
   fileName_.clear();
   keys_.clear();
   values_.clear();
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  if (!FileExists(path)) return;
   fileName_ = path;
   ReadResource(path);
 }
