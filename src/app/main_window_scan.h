@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/shared_objects.h"
-#include "reports/inventory_builder.h"
+#include "scan/inventory_builder.h"
 #include "scan/live_scan_machine.h"
 #include "scan/scan_sink.h"
 #include "ui/interval_clock.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/message_texts.h"
-#include "reports/inventory_builder.h"
+#include "scan/inventory_builder.h"
 #include "systools/startup_baseline_inventory.h"
 #include "systools/system_tool_lists.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "reports/inventory_builder.h"
+#include "scan/inventory_builder.h"
 #include "systools/startup_baseline_file.h"
 
 namespace norvane {

@@ -13,7 +13,7 @@
 #include "database/data_file.h"
 #include "every_kind_machine.h"
 #include "planted_machine.h"
-#include "reports/inventory_builder.h"
+#include "scan/inventory_builder.h"
 #include "scan/file_tests.h"
 #include "base/path_text.h"
 #include "scan/process_snapshot.h"

@@ -14,7 +14,7 @@
 #include "every_kind_machine.h"
 #include "planted_machine.h"
 #include "scan/file_inventory.h"
-#include "reports/inventory_builder.h"
+#include "scan/inventory_builder.h"
 #include "scan/file_listing.h"
 #include "scan/file_tests.h"
 #include "base/path_text.h"

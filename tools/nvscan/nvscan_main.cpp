@@ -27,7 +27,7 @@
 #include "nvscan_quarantine.h"
 #include "nvscan_remedy.h"
 #include "platform/program_folder.h"
-#include "reports/inventory_builder.h"
+#include "scan/inventory_builder.h"
 #include "scan/live_scan_machine.h"
 #include "scan/quick_scan.h"
 #include "systools/inventory_sources.h"

@@ -19,7 +19,7 @@
 #include "database/database_stream.h"
 #include "planted_machine.h"
 #include "scan/file_inventory.h"
-#include "reports/inventory_builder.h"
+#include "scan/inventory_builder.h"
 #include "scan/file_tests.h"
 #include "scan/live_scan_machine.h"
 #include "base/path_text.h"

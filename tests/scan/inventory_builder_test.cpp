@@ -1,5 +1,5 @@
 // The inventory builder against processes of our own under Wine.
-#include "reports/inventory_builder.h"
+#include "scan/inventory_builder.h"
 
 #include <gtest/gtest.h>
 

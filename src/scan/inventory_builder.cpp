@@ -1,4 +1,4 @@
-#include "reports/inventory_builder.h"
+#include "scan/inventory_builder.h"
 
 #include <windows.h>
 
