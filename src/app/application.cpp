@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "app/program_windows.h"
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "platform/system_info.h"
 #include "platform/program_folder.h"
 #include "ui/desktop_interaction.h"

@@ -3,7 +3,7 @@
 #include "base/message_slots.h"
 
 #include "app/program_windows.h"
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "platform/supported_system.h"
 #include "database/data_file.h"
 #include "ui/interaction.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/message_texts.h"
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "database/database_stream.h"
 #include "locations/folder_kind.h"
 #include "quarantine/quarantine_coding.h"

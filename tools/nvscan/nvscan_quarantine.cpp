@@ -1,6 +1,6 @@
 #include "nvscan_quarantine.h"
 
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "nvscan_output.h"
 #include "platform/file_system.h"
 #include "quarantine/quarantine_result_text.h"

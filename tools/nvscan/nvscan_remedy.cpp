@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "app/settings.h"
+#include "platform/settings.h"
 #include "platform/file_system.h"
 #include "quarantine/quarantine_store.h"
 #include "remedy/fix_alerts.h"

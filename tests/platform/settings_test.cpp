@@ -1,15 +1,16 @@
+// The settings file read through the system's ini reader under Wine.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "app/settings.h"
-#include "window_fixture.h"
+#include "platform/settings.h"
+#include "../database/test_files.h"
 
 namespace norvane::testing {
 namespace {
 
 TEST(Settings, MissingFileGivesTheDefaults) {
-  TempFolder folder("settings_missing");
+  TempFolder folder;
   const Settings s = LoadSettings(folder.Folder() + "norvane.ini");
   const Settings defaults;
   EXPECT_EQ(s.updateServer, defaults.updateServer);
@@ -21,7 +22,7 @@ TEST(Settings, MissingFileGivesTheDefaults) {
 }
 
 TEST(Settings, KeysInTheFileReplaceTheirDefaultsOnly) {
-  TempFolder folder("settings_partial");
+  TempFolder folder;
   std::ofstream(folder.Folder() + "norvane.ini") << "[Settings]\r\n"
                                                     "UpdateServer=http://127.0.0.1:8080\r\n"
                                                     "QuarantinePassword=12345678\r\n"
