@@ -11,7 +11,7 @@ ProgramActions::ProgramActions(TForm1& form, TfrmMain& processManager, SharedObj
       tasks_(form, form.Label3, form.List2, form.cbx1, shared.texts),
       services_(form, form.ListView2, processManager, shared.texts),
       startup_(form, form.List3, shared.startupBaseline, shared.texts, shared.programFolder),
-      autostartSources_(shared.startupBaseline, processManager.Lists(), shared.extendedStartupFiles, shared.texts) {
+      autostartSources_(shared.startupBaseline, shared.systemTools.Lists(), shared.extendedStartupFiles, shared.texts) {
   scan_.laterInventorySources = autostartSources_.All();
   // The scan refreshes the service page first, through whatever fills it.
   scan_.refreshServices = [this] { RefreshServices(); };

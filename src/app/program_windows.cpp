@@ -9,7 +9,7 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
       form3(interaction),
       form4(interaction, [this] { form1.ArmAutomaticUpdateCheck(); }),
       form9(interaction, shared.texts, shared.quarantine),
-      frmMain(interaction),
+      frmMain(interaction, shared.systemTools),
       form12(interaction),
       formIG(interaction),
       formL(interaction),

@@ -14,8 +14,8 @@ constexpr UINT kRefillIniMessage = WM_APP + 1;
 
 void TfrmMain::ScanKeyboardFilterDriver() {
   ListView3.Clear();
-  LoadSystemToolList(SystemToolList::KeyboardFilters, lists_);
-  for (const KeyboardFilter& filter : lists_.keyboardFilters)
+  provider_.Reload(SystemToolList::KeyboardFilters);
+  for (const KeyboardFilter& filter : provider_.Edit().keyboardFilters)
     ListView3.AddSubItem(AddRowWithoutImage(ListView3, filter.name), filter.driverPath);
   if (ListView3.RowCount() == 0) AddRowWithoutImage(ListView3, "No Keyboard Filter driver found!");
 }
@@ -51,10 +51,10 @@ void TfrmMain::ScanSystemINI(const std::string& file) {
   }
   const bool system = file == kSystemIni;
   ui::ListView& list = system ? ListView4 : ListView5;
-  std::vector<IniStartupLine>& lines = system ? lists_.systemIni : lists_.winIni;
+  std::vector<IniStartupLine>& lines = system ? provider_.Edit().systemIni : provider_.Edit().winIni;
   list.Clear();
   // An unreadable file leaves the list empty.
-  LoadSystemToolList(system ? SystemToolList::SystemIni : SystemToolList::WinIni, lists_);
+  provider_.Reload(system ? SystemToolList::SystemIni : SystemToolList::WinIni);
   ShowIniLines(list, lines);
 }
 

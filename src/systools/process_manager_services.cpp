@@ -10,7 +10,7 @@
 namespace norvane {
 void TfrmMain::LoadServices() {
   if (IsWindows9xFamily()) {
-    lists_.services.clear();
+    provider_.Edit().services.clear();
     for (ui::ListView* list : {&ListView2, otherServiceList_}) {
       if (!list) continue;
       ShowServiceMessage(*list, kServicesNeedNt);
@@ -19,22 +19,22 @@ void TfrmMain::LoadServices() {
     return;
   }
   try {
-    LoadSystemToolList(SystemToolList::Services, lists_, ui::ProcessMessages);
+    provider_.Reload(SystemToolList::Services, ui::ProcessMessages);
   } catch (const SystemToolListError&) {
     ShowServiceListMessage(kNoServiceListText);
     return;
   }
-  ShowServices(lists_.services);
+  ShowServices(provider_.Edit().services);
 }
 
 void TfrmMain::ShowServices(const std::vector<ServiceRow>& rows) {
-  if (&rows != &lists_.services) lists_.services = rows;
+  if (&rows != &provider_.Edit().services) provider_.Edit().services = rows;
   ShowServiceRows(ListView2, rows, true);
   if (otherServiceList_) ShowServiceRows(*otherServiceList_, rows, false);
 }
 
 void TfrmMain::ShowServiceListMessage(const std::string& text) {
-  lists_.services.clear();
+  provider_.Edit().services.clear();
   ShowServiceMessage(ListView2, text);
   if (otherServiceList_) ShowServiceMessage(*otherServiceList_, text);
 }

@@ -43,7 +43,7 @@ void TfrmMain::LoadStartupPrograms() {
   std::exception_ptr error;
   for (SystemToolList list : {SystemToolList::StartupRegistry, SystemToolList::StartupFolders}) {
     try {
-      LoadSystemToolList(list, lists_);
+      provider_.Reload(list);
     } catch (...) {
       if (!error) error = std::current_exception();
     }
@@ -57,7 +57,7 @@ void TfrmMain::ShowStartupRegistry() {
   filling_ = true;
   ListView1.Clear();
   ListView1.SetCheckBoxes(true);
-  for (const StartupRegistryEntry& entry : lists_.startupRegistry) {
+  for (const StartupRegistryEntry& entry : provider_.Edit().startupRegistry) {
     const int row = ListView1.AddRow(entry.name, ProgramIcon(entry.programPath));
     ListView1.SetData(row, entry.enabled ? kAppliedEnabled : kAppliedDisabled);
     ListView1.SetChecked(row, entry.enabled);
@@ -74,7 +74,7 @@ void TfrmMain::ShowStartupRegistry() {
 
 void TfrmMain::ShowStartupFolders() {
   ListView1_2.Clear();
-  for (const StartupFolderEntry& entry : lists_.startupFolders) {
+  for (const StartupFolderEntry& entry : provider_.Edit().startupFolders) {
     const int row = ListView1_2.AddRow(entry.name, ProgramIcon(entry.command));
     ListView1_2.AddSubItem(row, entry.command);
     ListView1_2.AddSubItem(row, entry.code);
@@ -88,8 +88,8 @@ void TfrmMain::ShowStartupFolders() {
 
 void TfrmMain::RemoveRegistryRow(int row) {
   ListView1.DeleteRow(row);
-  if (static_cast<std::size_t>(row) < lists_.startupRegistry.size())
-    lists_.startupRegistry.erase(lists_.startupRegistry.begin() + row);
+  if (static_cast<std::size_t>(row) < provider_.Edit().startupRegistry.size())
+    provider_.Edit().startupRegistry.erase(provider_.Edit().startupRegistry.begin() + row);
 }
 
 bool TfrmMain::ChangeReg(int row, bool remove) {
@@ -120,7 +120,7 @@ void TfrmMain::ListView1MouseUp(int row) {
   // written, as the user's click asked; the row keeps its load code.
   if (!ChangeReg(row, false)) return;
   ListView1.SetData(row, checked ? kAppliedEnabled : kAppliedDisabled);
-  if (static_cast<std::size_t>(row) < lists_.startupRegistry.size()) lists_.startupRegistry[row].enabled = checked;
+  if (static_cast<std::size_t>(row) < provider_.Edit().startupRegistry.size()) provider_.Edit().startupRegistry[row].enabled = checked;
 }
 
 }  // namespace norvane

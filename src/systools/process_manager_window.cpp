@@ -38,7 +38,8 @@ ui::ListViewOptions ReportView(bool checkBoxes, bool sorted = false) {
 
 }  // namespace
 
-TfrmMain::TfrmMain(ui::Interaction& interaction) : ui::Form(interaction) {}
+TfrmMain::TfrmMain(ui::Interaction& interaction, SystemToolListProvider& lists)
+    : ui::Form(interaction), provider_(lists) {}
 
 TfrmMain::~TfrmMain() {
   if (boldFont_) DeleteObject(boldFont_);
@@ -265,8 +266,8 @@ void TfrmMain::mnuDelClick() {
     // The entry in the Startup folder goes, not the program it points to.
     if (!DeleteFileA(ListView1_2.SubItem(row, 2).c_str())) return;
     ListView1_2.DeleteRow(row);
-    if (static_cast<std::size_t>(row) < lists_.startupFolders.size())
-      lists_.startupFolders.erase(lists_.startupFolders.begin() + row);
+    if (static_cast<std::size_t>(row) < provider_.Edit().startupFolders.size())
+      provider_.Edit().startupFolders.erase(provider_.Edit().startupFolders.begin() + row);
   } else if (focus == ListView3.hwnd()) {
     DelKBf();
   }

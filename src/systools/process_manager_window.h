@@ -1,7 +1,7 @@
 // The Runtime & Process Manager: startup programs, services, keyboard filters and
-// ini lines, on three pages. The window holds what it last read in Lists(), for
-// the file inventory, the report log and the Report Manager. Message 1033 sent to
-// it ends the program: an entry for other programs.
+// ini lines, on three pages. It displays the lists of the system-tool list
+// provider, which owns them. Message 1033 sent to it ends the program: an entry
+// for other programs.
 #pragma once
 
 #include <functional>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/message_texts.h"
-#include "systools/system_tool_lists.h"
+#include "systools/system_tool_list_provider.h"
 #include "ui/form.h"
 #include "ui/image_list.h"
 #include "ui/list_view.h"
@@ -21,7 +21,7 @@ namespace norvane {
 
 class TfrmMain : public ui::Form {
  public:
-  explicit TfrmMain(ui::Interaction& interaction);
+  TfrmMain(ui::Interaction& interaction, SystemToolListProvider& lists);
   ~TfrmMain() override;
   static ui::FormOptions Options();
 
@@ -31,7 +31,7 @@ class TfrmMain : public ui::Form {
   enum Glyph { kDefaultIcon, kDetailsGlyph, kRemoveGlyph, kServiceGlyph, kManualGlyph, kAutomaticGlyph,
                kOtherVendorGlyph, kGlyphCount };
 
-  const SystemToolLists& Lists() const { return lists_; }
+  const SystemToolLists& Lists() const { return provider_.Lists(); }
 
   // The main window's service list, which every fill of this window's list
   // copies its rows into. Set before the window is created.
@@ -137,7 +137,7 @@ class TfrmMain : public ui::Form {
   void ShowProperties(const std::string& path);
   void SetServiceButtons(bool start, bool stop, bool restart, bool startupMode);
 
-  SystemToolLists lists_;
+  SystemToolListProvider& provider_;
   ui::ListView* otherServiceList_ = nullptr;
   const MessageTexts* texts_ = nullptr;
   HFONT boldFont_ = nullptr;

@@ -1,6 +1,5 @@
 #include "systools/system_tool_lists.h"
 
-#include <exception>
 #include <optional>
 
 #include "systools/ini_entries.h"
@@ -46,17 +45,6 @@ void LoadSystemToolList(SystemToolList list, SystemToolLists& lists, const std::
       if (!ListServices({}, SERVICE_WIN32, SERVICE_STATE_ALL, rows, pump)) throw SystemToolListError(kNoServiceListText);
       lists.services = std::move(rows);
       break;
-    }
-  }
-}
-
-void LoadSystemToolLists(SystemToolLists& lists, const std::function<void(const std::string& error)>& onError,
-                         const std::function<void()>& pump) {
-  for (SystemToolList list : kEverySystemToolList) {
-    try {
-      LoadSystemToolList(list, lists, pump);
-    } catch (const std::exception& e) {
-      if (onError) onError(e.what());
     }
   }
 }

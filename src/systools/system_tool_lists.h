@@ -1,7 +1,8 @@
-// What the Runtime & Process Manager last read from the machine, as data: the
-// file inventory, the full report log and the Report Manager read these lists
-// rather than the list views that show them. The loader reads them without a
-// window, so nvscan's inventory comes from the same places as the window's.
+// The system-tool lists as data: what the system-tool list provider last read
+// from the machine. The file inventory, the full report log and the Report
+// Manager read these lists rather than the list views that show them. The
+// loader reads them without a window, so nvscan's inventory comes from the
+// same places as the window's.
 #pragma once
 
 #include <functional>
@@ -51,10 +52,5 @@ inline constexpr const char* kNoWindowsFolderText = "Error get Windows Dir!";
 // list that cannot be read stays empty and its error is thrown. On the
 // Windows 9x family the service list is empty.
 void LoadSystemToolList(SystemToolList list, SystemToolLists& lists, const std::function<void()>& pump = {});
-
-// Every list, each on its own: one that cannot be read stays empty and its
-// error's text goes to onError; the others are still read.
-void LoadSystemToolLists(SystemToolLists& lists, const std::function<void(const std::string& error)>& onError = {},
-                         const std::function<void()>& pump = {});
 
 }  // namespace norvane

@@ -6,6 +6,7 @@
 #include "base/path_text.h"
 #include "systools/ini_entries.h"
 #include "systools/keyboard_filters.h"
+#include "systools/live_system_tool_machine.h"
 #include "systools/service_control.h"
 #include "systools/service_page.h"
 #include "systools/service_views.h"
@@ -89,13 +90,15 @@ class ProcessManagerWindow : public ::testing::Test {
   // Creates the window: it reads the machine now.
   TfrmMain& Create() {
     host_.Create(HostOptions());
-    form_ = std::make_unique<TfrmMain>(ui_);
+    form_ = std::make_unique<TfrmMain>(ui_, lists_);
     form_->SetOtherServiceList(&host_.ListView2);
     form_->Create(TfrmMain::Options());
     return *form_;
   }
 
   ui::ScriptedInteraction ui_;
+  LiveSystemToolMachine machine_;
+  SystemToolListProvider lists_{machine_};
   HostForm host_{ui_};
   std::unique_ptr<TfrmMain> form_;
   std::vector<std::unique_ptr<RegKeyValuesGuard>> runKeys_;

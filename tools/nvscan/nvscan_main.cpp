@@ -32,7 +32,8 @@
 #include "scan/quick_scan.h"
 #include "systools/inventory_sources.h"
 #include "systools/startup_baseline.h"
-#include "systools/system_tool_lists.h"
+#include "systools/live_system_tool_machine.h"
+#include "systools/system_tool_list_provider.h"
 
 namespace {
 
@@ -68,15 +69,16 @@ int Run(int argc, char** argv) {
 
   // The inventory reads the autostart places the window's Runtime & Process
   // Manager and startup page list, read here without them when the scan starts.
-  SystemToolLists lists;
+  LiveSystemToolMachine systemToolMachine;
+  SystemToolListProvider systemTools(systemToolMachine);
   std::vector<StartupF> baseline;
   std::vector<std::string> extendedStartupFiles;
-  AutostartInventorySources autostart(baseline, lists, extendedStartupFiles, texts);
+  AutostartInventorySources autostart(baseline, systemTools.Lists(), extendedStartupFiles, texts);
 
   QuickScanOptions options;
   options.reportOnly = arguments.reportOnly;
   options.prepare = [&] {
-    LoadSystemToolLists(lists, [](const std::string& error) {
+    systemTools.Reload([](const std::string& error) {
       std::fprintf(stderr, "nvscan: an autostart place could not be read: %s\n", error.c_str());
     });
     baseline = ListStartupValues(ReadStartupBaseline(ProgramFolder() + kStartupBaselineFileName).records);
