@@ -90,8 +90,22 @@ enum MessageSlot : int {
   kHintRefreshTasks = 87,
   kHintDeleteValues = 88,
   kHintRefreshStartup = 89,
+  kDatabaseUpdatedLabel = 90,  // "Database updated, database date: "
+  kDatabaseUpdatedBox = 91,  // "Database updated last update date is "
+  kFinishedPrefix = 92,  // "Finished "
+  kBytesSuffix = 93,  // " bytes."
+  kCannotUpdateLabel = 94,
+  kCannotUpdateBox = 95,
   kHintReportBug = 96,
   kHintReportVirus = 97,
+  kProgramOutOfDate = 100,
+  kYourVersionIs = 101,
+  kNewVersionIs = 102,
+  kUpgradeProgramFirst = 103,
+  kDatabaseOutOfDate = 104,
+  kDownloadDatabaseUpdating = 105,
+  kUpdatingDatabase = 106,
+  kDownloadingPrefix = 107,  // "Downloading "
   kAddQuestion = 108,
   kHintQuarantine = 109,
   kHintAddToQuarantine = 110,
@@ -109,6 +123,10 @@ enum MessageSlot : int {
   kCloseBrowsers = 135,
   kNote = 136,
   kToCleanClickFix = 137,
+  kFinishedDots = 148,  // "Finished..."
+  kProgramUpgraded = 149,
+  kFinishedTitle = 150,  // "Finished"
+  kAbortProcessQuestion = 151,
   kAskRestore = 152,
   kRestoringRow = 153,
   kRestoringStatus = 154,
@@ -142,6 +160,8 @@ enum MessageSlot : int {
   kFileUnreadable = 212,
   kEarlierCopyUnusable = 213,
   kDatabaseDamaged = 221,
+  kUpgradeNotVerified = 225,  // the downloaded program failed its signature check
+  kUpdaterCannotReplace = 226,  // the updater copy gave up writing norvane.exe
 };
 
 }  // namespace message_slots

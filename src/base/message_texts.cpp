@@ -234,6 +234,10 @@ const char* const kDefaults[MessageTexts::kSlotCount] = {
     // The data files.
     /* 221 */ "The threat database is damaged!",
     /* 222 */ "", /* 223 */ "", /* 224 */ "",
+    // The updates.
+    /* 225 */ "The downloaded upgrade is not signed by the maker and was deleted. Norvane Pro was not upgraded!",
+    /* 226 */ "Cannot replace norvane.exe, the old program is kept: ",
+    /* 227 */ "", /* 228 */ "",
 };
 
 std::vector<int> BuildLanguageSequence() {

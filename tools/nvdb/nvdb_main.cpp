@@ -10,6 +10,7 @@
 #include "database/data_file.h"
 #include "database/database_text.h"
 #include "platform/atomic_file.h"
+#include "nvdb_publish.h"
 
 namespace {
 
@@ -18,7 +19,10 @@ const char kUsage[] =
     "                                       (bzip2-compressed unless --plain)\n"
     "       nvdb pack --update TEXT OUT     partial update text -> update file (always plain)\n"
     "       nvdb unpack IN TEXT             data file (either form) -> text\n"
-    "       nvdb merge DB UPDATE OUT        apply a partial update to a database\n";
+    "       nvdb merge DB UPDATE OUT        apply a partial update to a database\n"
+    "       nvdb publish DIR --db TEXT --key PRIVATE.pem [--version TEXT] [--oldest N]\n"
+    "                    [--updates FIRST..LAST --parts PARTDIR] [--exe FILE] [--send-log]\n"
+    "                                       signed update tree under DIR/updr2/ (signs with openssl)\n";
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -80,6 +84,7 @@ int main(int argc, char** argv) {
     if (command == "pack") return Pack(args);
     if (command == "unpack") return Unpack(args);
     if (command == "merge") return Merge(args);
+    if (command == "publish") return nvdb::Publish(args);
     std::cerr << "nvdb: unknown command \"" << command << "\"\n" << kUsage;
     return 2;
   } catch (const std::invalid_argument& e) {
