@@ -30,4 +30,10 @@ std::string AddResultText(AddResult result) {
   return {};
 }
 
+std::string JoinedBy(const std::vector<std::string>& parts, const char* separator) {
+  std::string joined;
+  for (const auto& part : parts) joined += (joined.empty() ? "" : separator) + part;
+  return joined;
+}
+
 }  // namespace norvane

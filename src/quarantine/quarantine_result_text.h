@@ -5,7 +5,10 @@
 
 #include <string>
 
-#include "quarantine/quarantine_store.h"
+#include <vector>
+
+#include "quarantine/add_result.h"
+#include "quarantine/restore_result.h"
 
 namespace norvane {
 
@@ -15,5 +18,8 @@ std::string RestoreResultText(RestoreResult result);
 
 // Empty for an add that kept the file or found it kept already.
 std::string AddResultText(AddResult result);
+
+// Several such lines in one status text.
+std::string JoinedBy(const std::vector<std::string>& parts, const char* separator);
 
 }  // namespace norvane

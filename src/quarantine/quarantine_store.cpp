@@ -52,11 +52,6 @@ std::string WithTrailingBackslash(std::string folder) {
 
 }  // namespace
 
-bool FileWasRestored(RestoreResult result) {
-  return result == RestoreResult::Restored || result == RestoreResult::RestoredCopyKept ||
-         result == RestoreResult::IndexNotSaved;
-}
-
 QuarantineStore::QuarantineStore(std::string programFolder, std::string password)
     : programFolder_(WithTrailingBackslash(std::move(programFolder))),
       folder_(programFolder_ + "Quarantine"),

@@ -12,21 +12,12 @@
 
 #include "quarantine/add_result.h"
 #include "quarantine/quarantine_files.h"
+#include "quarantine/quarantine_actions.h"
 #include "quarantine/quarantine_index.h"
+#include "quarantine/restore_result.h"
 
 namespace norvane {
 
-enum class RestoreResult {
-  Restored,
-  RestoredCopyKept,    // the file is back, but its stored copy could not be deleted and stays indexed
-  IndexNotSaved,       // the file is back and its copy gone, but "Quarantine.info" still lists it
-  NotInQuarantine,
-  IndexUnreadable,
-  StoredCopyMissing,
-  StoredCopyUnreadable,
-  CannotWriteTarget,   // destination folder or file cannot be written; the stored copy is untouched
-  Md5Mismatch,         // decoded bytes differ from the recorded MD5: damaged, tampered with, or another password
-};
 
 enum class ClearResult {
   Cleared,
@@ -34,10 +25,7 @@ enum class ClearResult {
   FilesLeft,           // some files could not be deleted; entries of copies that stayed stay indexed
 };
 
-// True when the file is back at its place, whatever happened to the quarantine afterwards.
-bool FileWasRestored(RestoreResult result);
-
-class QuarantineStore {
+class QuarantineStore : public QuarantineActionStore {
  public:
   // programFolder ends with a backslash. password is the quarantine password
   // setting (kDefaultQuarantinePassword unless the user changed it).
@@ -63,12 +51,12 @@ class QuarantineStore {
   // then deletes the copy and the entry and saves the index. The copy is
   // decoded into a temporary file beside the target, so whatever fails, the
   // stored copy stays as it was.
-  RestoreResult RestoreFromQuarantine(const std::string& originalPath, const std::string& destinationFolder);
+  RestoreResult RestoreFromQuarantine(const std::string& originalPath, const std::string& destinationFolder) override;
 
   // Deletes the copies and entries of originalPath and saves the index. False
   // when no entry has that path, when a copy cannot be deleted (its entry then
   // stays), or when the index cannot be read or written.
-  bool RemoveFromQuarantine(const std::string& originalPath);
+  bool RemoveFromQuarantine(const std::string& originalPath) override;
 
   bool IsInQuarantine(const std::string& path);
 

@@ -5,7 +5,6 @@
 #include "platform/file_system.h"
 #include "quarantine/quarantine_files.h"
 #include "quarantine/quarantine_result_text.h"
-#include "base/path_text.h"
 
 namespace norvane {
 namespace {
@@ -14,12 +13,6 @@ using namespace message_slots;
 
 // Files the user adds by hand have no threat name.
 constexpr const char* kHandAddedTaskName = "Unknown";
-
-std::string JoinedBy(const std::vector<std::string>& parts, const char* separator) {
-  std::string joined;
-  for (const auto& part : parts) joined += (joined.empty() ? "" : separator) + part;
-  return joined;
-}
 
 }  // namespace
 
@@ -122,44 +115,29 @@ void TForm9::xpButton2Click() {
   if (interaction().Message(nullptr, texts_[kAskRestore], texts_[kQuestion], MB_YESNO | MB_ICONQUESTION | ui::kOnTop) !=
       IDYES)
     return;
-  // Why each row went wrong (or was restored with a loose end), kept for the
-  // end: the last row's progress text would hide them.
-  std::vector<std::string> notes;
-  int failed = 0;
-  for (int row = 0; row < static_cast<int>(rowPaths_.size()) && row < List1.RowCount(); ++row) {
-    if (!List1.Checked(row)) continue;
-    const std::string& path = rowPaths_[row];
-    List1.SetRowCaption(row, texts_[kRestoringRow]);
-    Bar1.SetPanelText(0, texts_[kRestoringStatus] + path);
-    const RestoreResult result = store_.RestoreFromQuarantine(path, FolderOf(path));
-    const bool restored = FileWasRestored(result);
-    List1.SetRowCaption(row, texts_[restored ? kRestored : kCannotRestore]);
-    if (!restored) ++failed;
-    const std::string reason = RestoreResultText(result);
-    if (!reason.empty()) notes.push_back(reason + ": " + path);
-  }
-  if (!notes.empty()) Bar1.SetPanelText(0, JoinedBy(notes, "; "));
-  if (failed == 0) {
-    interaction().Message(nullptr, texts_[kAllRestored], texts_[kInformation], MB_OK | MB_ICONINFORMATION | ui::kOnTop);
-  } else {
-    interaction().Message(nullptr, std::to_string(failed) + texts_[kNotRestoredCount], texts_[kError],
-                          MB_OK | MB_ICONERROR | ui::kOnTop);
-  }
+  QuarantineActions(texts_, store_, *this).RestoreTicked(rowPaths_);
 }
 
 void TForm9::xpButton4Click() {
   if (busy_) return;
   BusyScope busy(*this);
   if (interaction().Message(nullptr, texts_[kAskRemove], texts_[kQuestion], MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  for (int row = 0; row < static_cast<int>(rowPaths_.size()) && row < List1.RowCount(); ++row) {
-    if (!List1.Checked(row)) continue;
-    const std::string& path = rowPaths_[row];
-    List1.SetRowCaption(row, texts_[kDeletingRow]);
-    Bar1.SetPanelText(0, texts_[kDeletingStatus] + path);
-    // The store saves the index with each removal, and never one it could not read.
-    List1.SetRowCaption(row, texts_[store_.RemoveFromQuarantine(path) ? kRemoved : kCannotRemove]);
-  }
-  interaction().Message(nullptr, texts_[kAllRemoved], texts_[kInformation], MB_OK | MB_ICONINFORMATION | ui::kOnTop);
+  QuarantineActions(texts_, store_, *this).RemoveTicked(rowPaths_);
+}
+
+bool TForm9::IsRowTicked(int row) { return row < List1.RowCount() && List1.Checked(row); }
+
+void TForm9::SetRowText(int row, const std::string& text) { List1.SetRowCaption(row, text); }
+
+void TForm9::StatusText(const std::string& text) { Bar1.SetPanelText(0, text); }
+
+// The summary boxes have no owner and stay on top.
+void TForm9::ShowInformation(const std::string& text, const std::string& title) {
+  interaction().Message(nullptr, text, title, MB_OK | MB_ICONINFORMATION | ui::kOnTop);
+}
+
+void TForm9::ShowError(const std::string& text, const std::string& title) {
+  interaction().Message(nullptr, text, title, MB_OK | MB_ICONERROR | ui::kOnTop);
 }
 
 void TForm9::xpButton3Click() {

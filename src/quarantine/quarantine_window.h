@@ -1,12 +1,14 @@
 // The Quarantine Manager: lists the coded copies and restores, removes, adds
 // and clears them through the quarantine store. Rows keep their places while an
 // action runs over the ticked ones; their first column then carries its progress.
+// Restoring and removing run in QuarantineActions, which reports to the window.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "base/message_texts.h"
+#include "quarantine/quarantine_actions.h"
 #include "quarantine/quarantine_store.h"
 #include "ui/form.h"
 #include "ui/list_view.h"
@@ -14,7 +16,7 @@
 
 namespace norvane {
 
-class TForm9 : public ui::Form {
+class TForm9 : public ui::Form, private QuarantineActionSink {
  public:
   TForm9(ui::Interaction& interaction, const MessageTexts& texts, QuarantineStore& store);
   static ui::FormOptions Options();
@@ -51,11 +53,16 @@ class TForm9 : public ui::Form {
   void SetActionButtonsEnabled(bool enabled);
   void ShowPlainNotice(const std::string& text);
 
+  // What the quarantine actions report.
+  bool IsRowTicked(int row) override;
+  void SetRowText(int row, const std::string& text) override;
+  void StatusText(const std::string& text) override;
+  void ShowInformation(const std::string& text, const std::string& title) override;
+  void ShowError(const std::string& text, const std::string& title) override;
+
   const MessageTexts& texts_;
   QuarantineStore& store_;
-  // The OriginalPath each row was built from, by row: the first column is
-  // overwritten with progress texts, and a failed restore leaves its entry in
-  // the index, so rows cannot be matched to entries by position.
+  // The OriginalPath each row was built from, by row (see QuarantineActions).
   std::vector<std::string> rowPaths_;
 };
 
