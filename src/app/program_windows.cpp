@@ -1,5 +1,7 @@
 #include "app/program_windows.h"
 
+#include "app/language_walk.h"
+
 namespace norvane {
 
 ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shared,
@@ -12,7 +14,7 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
       frmMain(interaction, shared.systemTools),
       form12(interaction),
       formIG(interaction),
-      formL(interaction),
+      formL(interaction, shared),
       formR(interaction),
       optscan(interaction),
       actions(form1, frmMain, shared) {
@@ -22,6 +24,19 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
   frmMain.SetMessageTexts(shared.texts);
   form1.SetWindows(*this);
   form1.SetActions(actions);
+  formL.languageTexts = [this, &shared] { return LanguageTexts(shared.texts); };
+}
+
+std::vector<LanguageText> ProgramWindows::LanguageTexts(MessageTexts& texts) {
+  std::vector<LanguageText> places;
+  for (ui::Form* form : std::initializer_list<ui::Form*>{&form1, &form2, &form3, &form4, &form9, &frmMain, &formL,
+                                                         &form12}) {
+    const auto ofForm = FormLanguageTexts(*form);
+    places.insert(places.end(), ofForm.begin(), ofForm.end());
+  }
+  const auto messages = MessageTextPlaces(texts);
+  places.insert(places.end(), messages.begin(), messages.end());
+  return places;
 }
 
 void ProgramWindows::CreateAll() {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/action_window.h"
 #include "app/language_window.h"
@@ -27,6 +28,9 @@ struct ProgramWindows {
   // to end (unsupported system), no other window is created.
   void CreateAll();
   int CreatedCount() const { return created_; }
+  // What a language file replaces, in its order: the captions and hints of the
+  // eight windows it covers, then the message texts.
+  std::vector<LanguageText> LanguageTexts(MessageTexts& texts);
 
   TForm1 form1;
   TForm2 form2;

@@ -13,7 +13,9 @@ namespace {
 
 constexpr const char* kTerminatorLine = "_end";
 
-std::vector<std::string> SplitLines(const std::string& text) {
+}  // namespace
+
+std::vector<std::string> SplitDataTextLines(const std::string& text) {
   std::vector<std::string> lines;
   std::string current;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -30,10 +32,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-}  // namespace
-
 std::vector<std::uint8_t> DatabaseTextToPlain(const std::string& text) {
-  const std::vector<std::string> lines = SplitLines(text);
+  const std::vector<std::string> lines = SplitDataTextLines(text);
   if (lines.empty()) throw DatabaseTextError(0, "the text is empty");
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int number = static_cast<int>(i) + 1;

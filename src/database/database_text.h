@@ -19,6 +19,10 @@ class DatabaseTextError : public std::runtime_error {
   int line_;
 };
 
+// The lines of a text whose lines end with LF or CR LF; a last line without an
+// end counts when it is not empty. A CR not followed by LF stays in its line.
+std::vector<std::string> SplitDataTextLines(const std::string& text);
+
 // Converts line ends to CR LF and checks the format: a 33-character header, no
 // line over 254 characters, and "_end" as the last line.
 // Returns the plain text of the data file.

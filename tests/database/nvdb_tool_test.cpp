@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "app/language_file.h"
 #include "database/data_file.h"
 #include "test_files.h"
 
@@ -135,6 +136,44 @@ TEST(NvdbTool, RejectsBadTextWithoutWritingTheOutput) {
   EXPECT_EQ(RunNvdb("pack " + Quoted(dir.File("bad.txt")) + " " + Quoted(dir.File("out.dat"))), 1);
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.dat")));
   EXPECT_EQ(RunNvdb("frobnicate"), 2);
+}
+
+TEST(NvdbTool, LangPackThenUnpackGivesBackTheTemplateAndTheProgramReadsIt) {
+  TempFolder dir;
+  const std::string saved = "Deutsch\r\nbegin():\r\nSchlie\xdf" "en\r\n\r\nInfiziert mit \r\n";
+  WriteText(dir.File("de.txt"), saved);
+  ASSERT_EQ(RunNvdb("lang pack " + Quoted(dir.File("de.txt")) + " " + Quoted(dir.File("de.vlng"))), 0);
+  ASSERT_EQ(RunNvdb("lang unpack " + Quoted(dir.File("de.vlng")) + " " + Quoted(dir.File("back.txt"))), 0);
+  EXPECT_EQ(ReadBytes(dir.File("back.txt")), testing::Bytes(saved));
+
+  std::string texts[3] = {"Close", "x", "Infected with "};
+  std::vector<LanguageText> places;
+  for (std::string& t : texts) places.push_back({[&t] { return t; }, [&t](const std::string& v) { t = v; }});
+  DatabaseStream stream;
+  EXPECT_EQ(ApplyLanguageImage(ReadBytes(dir.File("de.vlng")), stream, places), 3u);
+  EXPECT_EQ(texts[0], "Schlie\xdf" "en");
+  EXPECT_EQ(texts[1], "");
+  EXPECT_EQ(texts[2], "Infiziert mit ");
+}
+
+TEST(NvdbTool, LangPackRefusesATemplateNamingTheLineAndWritesNothing) {
+  TempFolder dir;
+  const struct {
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"Deutsch\nSchliessen\n", "line 2: no line \"begin():\""},
+      {"begin():\nA\n" + std::string(255, 'a') + "\n", "line 3: line is 255 characters long"},
+  };
+  for (const auto& c : cases) {
+    WriteText(dir.File("bad.txt"), c.text);
+    std::string errors;
+    EXPECT_EQ(RunNvdb("lang pack " + Quoted(dir.File("bad.txt")) + " " + Quoted(dir.File("bad.vlng")), &errors), 1);
+    EXPECT_NE(errors.find(c.says), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("bad.vlng")));
+  }
+  EXPECT_EQ(RunNvdb("lang pack " + Quoted(dir.File("bad.txt"))), 2) << "a missing argument is a usage error";
+  EXPECT_EQ(RunNvdb("lang frobnicate a b"), 2);
 }
 
 }  // namespace

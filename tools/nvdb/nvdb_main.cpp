@@ -1,5 +1,5 @@
 // nvdb: packs and unpacks the data files of Norvane Pro for the people who
-// produce threat databases and updates.
+// produce threat databases, updates and language files.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/language_file.h"
 #include "database/data_file.h"
 #include "database/database_text.h"
 #include "platform/atomic_file.h"
@@ -22,7 +23,10 @@ const char kUsage[] =
     "       nvdb merge DB UPDATE OUT        apply a partial update to a database\n"
     "       nvdb publish DIR --db TEXT --key PRIVATE.pem [--version TEXT] [--oldest N]\n"
     "                    [--updates FIRST..LAST --parts PARTDIR] [--exe FILE] [--send-log]\n"
-    "                                       signed update tree under DIR/updr2/ (signs with openssl)\n";
+    "                                       signed update tree under DIR/updr2/ (signs with openssl)\n"
+
+    "       nvdb lang pack TEXT OUT.vlng    translator's template -> language file\n"
+    "       nvdb lang unpack IN.vlng TEXT   language file -> template text\n";
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -71,6 +75,25 @@ int Merge(const std::vector<std::string>& args) {
   return 0;
 }
 
+int Language(const std::vector<std::string>& args) {
+  if (args.size() != 3 || (args[0] != "pack" && args[0] != "unpack")) {
+    throw std::invalid_argument("lang needs pack TEXT OUT.vlng or unpack IN.vlng TEXT");
+  }
+  if (args[0] == "pack") {
+    std::vector<std::uint8_t> image;
+    try {
+      image = norvane::PackLanguageTemplate(ReadFile(args[1]));
+    } catch (const norvane::LanguageTextError& e) {
+      throw std::runtime_error(args[1] + ": " + e.what());
+    }
+    WriteFile(args[2], image);
+    return 0;
+  }
+  const std::string image = ReadFile(args[1]);
+  norvane::WriteFileAtomically(args[2], norvane::UnpackLanguageImage({image.begin(), image.end()}));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +108,7 @@ int main(int argc, char** argv) {
     if (command == "unpack") return Unpack(args);
     if (command == "merge") return Merge(args);
     if (command == "publish") return nvdb::Publish(args);
+    if (command == "lang") return Language(args);
     std::cerr << "nvdb: unknown command \"" << command << "\"\n" << kUsage;
     return 2;
   } catch (const std::invalid_argument& e) {
