@@ -24,7 +24,6 @@ const char kUsage[] =
     "       nvdb publish DIR --db TEXT --key PRIVATE.pem [--version TEXT] [--oldest N]\n"
     "                    [--updates FIRST..LAST --parts PARTDIR] [--exe FILE] [--send-log]\n"
     "                                       signed update tree under DIR/updr2/ (signs with openssl)\n"
-
     "       nvdb lang pack TEXT OUT.vlng    translator's template -> language file\n"
     "       nvdb lang unpack IN.vlng TEXT   language file -> template text\n";
 
