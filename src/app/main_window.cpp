@@ -7,6 +7,7 @@
 #include "platform/supported_system.h"
 #include "database/data_file.h"
 #include "ui/interaction.h"
+#include "ui/program_icon.h"
 
 namespace norvane {
 namespace {
@@ -20,11 +21,6 @@ constexpr const char* kConnectionErrorText =
     "1. Check if some firewall is disable Norvane Pro internet connection.\r"
     "2. Open Microsoft Internet Explorer and Turn off option Work offline if it is active.\r"
     "3. Make sure that you have latest Microsoft Internet Explorer version.";
-
-HICON StockIcon(LPCSTR id) {
-  HICON icon = LoadIconA(nullptr, id);
-  return icon ? icon : LoadIconA(nullptr, IDI_APPLICATION);
-}
 
 }  // namespace
 
@@ -78,7 +74,7 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::CreateWelcomePage(ui::Panel& page) {
-  Image1.Create(page, "Image1", {120, 10, 32, 32}, StockIcon(IDI_SHIELD));
+  Image1.Create(page, "Image1", {120, 10, 32, 32}, ui::ProgramPicture(32));
   GroupBox1.Create(page, "GroupBox1", "Welcome", {160, 4, 438, 46});
   Label2.Create(page, "Label2", "Last Update: ", {172, 24, 416, 18});
   Label2.hint = ui::kNoTranslationHint;   // written by the program
@@ -166,9 +162,10 @@ void TForm1::CreateStartupPage(ui::Panel& page) {
 }
 
 void TForm1::CreateAboutPage(ui::Panel& page) {
-  Image2.Create(page, "Image2", {24, 24, 32, 32}, StockIcon(IDI_APPLICATION));
+  Image2.Create(page, "Image2", {24, 24, 32, 32}, ui::ProgramIcon(32));
   Label6.Create(page, "Label6", "Norvane Pro - SE (Buld date: 4.2.2013)", {72, 32, 500, 18});
   Label6.hint = ui::kNoTranslationHint;   // a fixed fact
+  Image3.Create(page, "Image3", {72, 64, 96, 96}, ui::ProgramPicture(96));
   Button19.Create(page, "Button19", "Back", {497, 250, 100, 25});
   Wire(Button19, &TForm1::BackClick, kHintBack);
 }

@@ -113,8 +113,9 @@ class TForm1 : public ui::Form {
   ui::Label Label4;
   ui::ListView List3;
   ui::Button Button14, Button15, Button16, xpButton14;
-  // Page 4 "About".
+  // Page 4 "About": the program's icon, its title and its picture.
   ui::Picture Image2;
+  ui::Picture Image3;
   ui::Label Label6;
   ui::Button Button19;
   // Page 5 "Service Manager".

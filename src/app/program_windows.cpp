@@ -7,7 +7,7 @@ namespace norvane {
 ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shared,
                                std::function<std::string()> systemName)
     : form1(interaction, shared, std::move(systemName)),
-      form2(interaction),
+      form2(interaction, form1),
       form3(interaction),
       form4(interaction, [this] { form1.ArmAutomaticUpdateCheck(); }),
       form9(interaction, shared.texts, shared.quarantine),

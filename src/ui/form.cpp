@@ -1,5 +1,7 @@
 #include "ui/form.h"
 
+#include "ui/program_icon.h"
+
 #include <commctrl.h>
 #include <windowsx.h>
 
@@ -51,7 +53,9 @@ void RegisterFormClass(const std::string& name, WNDPROC proc) {
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = proc;
   wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  // The program's shield in the title bar, the task bar and Alt+Tab.
+  wc.hIcon = ProgramIcon(GetSystemMetrics(SM_CXICON));
+  wc.hIconSm = ProgramIcon(GetSystemMetrics(SM_CXSMICON));
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = name.c_str();

@@ -2,12 +2,15 @@
 // language window's buttons, and the stored language applied at start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "app/application.h"
 #include "app/language_walk.h"
 #include "app/option_keys.h"
 #include "database/data_file.h"
+#include "database/database_text.h"
 #include "option_value_guard.h"
 #include "window_fixture.h"
 
@@ -219,6 +222,65 @@ TEST_F(LanguageWindow, SaveCancelledOrFailedShowsNothing) {
   formL().xpButton3.Click();
   EXPECT_EQ(ui.dialogs.size(), 2u);
   EXPECT_TRUE(ui.messages.empty());
+}
+
+// The lines after "begin():" of a template text.
+std::vector<std::string> TemplateLines(const std::string& text) {
+  const auto lines = SplitDataTextLines(text);
+  const auto begin = std::find(lines.begin(), lines.end(), kLanguageBeginLine);
+  return begin == lines.end() ? std::vector<std::string>{} : std::vector<std::string>(begin + 1, lines.end());
+}
+
+std::size_t Leading(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos ? s.size() : s.find_first_not_of(' '); }
+std::size_t Trailing(const std::string& s) { return s.size() - 1 - std::min(s.size() - 1, s.find_last_not_of(' ')); }
+std::size_t CountOf(const std::string& s, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// Every text of the program has its German line in its place: the texts the code
+// joins with numbers and names keep their edge spaces, placeholders and
+// ampersands, and an empty text stays empty. A window that gains a caption
+// needs its German line at the same place in data/Languages/Deutsch.txt.
+TEST_F(LanguageWindow, TheGermanTemplateHasEveryTextInItsPlace) {
+  const auto english = TemplateLines(LanguageTemplateText(AllTexts()));
+  const auto german = TemplateLines(ReadFile(std::string(NORVANE_SOURCE_DIR) + "/data/Languages/Deutsch.txt"));
+  if (german.size() != english.size()) {
+    // For whoever brings the translation up to date: the English lines in their places.
+    const std::string current = (fs::temp_directory_path() / "norvane_english_template.txt").string();
+    WriteFile(current, LanguageTemplateText(AllTexts()));
+    FAIL() << "data/Languages/Deutsch.txt has " << german.size() << " lines for the program's " << english.size()
+           << " texts; the English template is in " << current;
+  }
+  for (std::size_t i = 0; i < english.size(); ++i) {
+    const std::string& en = english[i];
+    const std::string& de = german[i];
+    EXPECT_EQ(de.empty(), en.empty()) << "line " << i + 1 << ": " << en << " | " << de;
+    if (en.empty() || de.empty()) continue;
+    EXPECT_EQ(Leading(de), Leading(en)) << "line " << i + 1 << ": \"" << en << "\" | \"" << de << "\"";
+    EXPECT_EQ(Trailing(de), Trailing(en)) << "line " << i + 1 << ": \"" << en << "\" | \"" << de << "\"";
+    EXPECT_EQ(CountOf(de, "%"), CountOf(en, "%")) << "line " << i + 1 << ": " << en << " | " << de;
+    EXPECT_EQ(CountOf(de, "&"), CountOf(en, "&")) << "line " << i + 1 << ": " << en << " | " << de;
+  }
+}
+
+TEST_F(LanguageWindow, TheShippedGermanFileIsListedAndTranslatesEverything) {
+  fs::copy_file(fs::path(ProgramFolder()) / "Languages" / "Deutsch.vlng", fs::path(languages()) / "Deutsch.vlng");
+  formL().LoadStartupLanguage();
+  ASSERT_EQ(formL().List1.Count(), 1);
+  const std::vector<std::string> english = Captions(AllTexts());
+  formL().ApplyLanguageFile(languages() + "Deutsch.vlng");
+  const std::vector<std::string> german = Captions(AllTexts());
+  ASSERT_EQ(german.size(), english.size());
+  EXPECT_EQ(form().Button17.Caption(), "Schlie\xdf" "en");
+  EXPECT_EQ(windows->form2.c1.Caption(), "Dieses Fenster beim n\xe4" "chsten Start wieder zeigen.");
+  EXPECT_EQ(shared.texts[2], "Fehler");
+  EXPECT_EQ(shared.texts[MessageTexts::kFirstOwnSlot], "Pr\xfc" "fung abgebrochen! Gepr\xfc" "fte Datenbankeintr\xe4" "ge: ");
+  // Only texts that are the same in both languages stay as they were.
+  const std::set<std::string> same = {"", "Details", "Details!", "System.ini:", "Win.ini:", "Information"};
+  for (std::size_t i = 0; i < english.size(); ++i)
+    if (german[i] == english[i]) EXPECT_TRUE(same.count(english[i])) << "untranslated: " << english[i];
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/program_folder.h"
 
@@ -73,6 +75,39 @@ TEST_F(StartupProcess, UpdaterCopyEndsWithoutAWindow) {
   DWORD code = 99;
   ASSERT_TRUE(WaitForExit(30000, &code)) << "the updater copy must end by itself";
   EXPECT_EQ(code, 0u);
+}
+
+// The shell, the task bar and Alt+Tab show the first icon group of the
+// executable: the shield, drawn at 16, 32 and 48 pixels; the pages' picture is
+// a resource beside it.
+TEST(ProgramIcon, TheExecutableCarriesTheShieldAtThreeSizesAndThePicture) {
+  const std::string exe = ProgramFolder() + "norvane.exe";
+  HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(module, nullptr);
+  std::string firstGroup;
+  EnumResourceNamesA(
+      module, RT_GROUP_ICON,
+      [](HMODULE, LPCSTR, LPSTR name, LONG_PTR first) -> BOOL {
+        *reinterpret_cast<std::string*>(first) = IS_INTRESOURCE(name) ? "#" : name;
+        return FALSE;
+      },
+      reinterpret_cast<LONG_PTR>(&firstGroup));
+  EXPECT_EQ(firstGroup, "MAINICON");
+  HRSRC group = FindResourceA(module, "MAINICON", RT_GROUP_ICON);
+  ASSERT_NE(group, nullptr);
+  auto* directory = static_cast<BYTE*>(LockResource(LoadResource(module, group)));
+  ASSERT_NE(directory, nullptr);
+  const WORD count = *reinterpret_cast<WORD*>(directory + 4);
+  std::vector<int> sizes;
+  for (WORD i = 0; i < count; ++i) sizes.push_back(directory[6 + 14 * i]);   // GRPICONDIRENTRY: width first
+  EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
+  for (int size : {16, 32, 48}) {
+    HICON icon = static_cast<HICON>(LoadImageA(module, "MAINICON", IMAGE_ICON, size, size, 0));
+    EXPECT_NE(icon, nullptr) << size;
+    if (icon) DestroyIcon(icon);
+  }
+  EXPECT_NE(FindResourceA(module, "PICTURE", RT_GROUP_ICON), nullptr);
+  FreeLibrary(module);
 }
 
 }  // namespace
