@@ -2,15 +2,9 @@
 // by default, so a button no subsystem overrides only switches its page.
 #pragma once
 
-namespace norvane {
+#include "update/update_check.h"
 
-// How the last completed update check ended.
-enum class UpdateCheckOutcome {
-  None,            // no check has completed yet
-  UpToDate,
-  UpdateOffered,   // a newer version is listed: the Upgrading window offers it
-  ListNotValid,    // the update list could not be fetched or read
-};
+namespace norvane {
 
 class MainWindowActions {
  public:

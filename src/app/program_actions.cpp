@@ -4,13 +4,14 @@
 
 namespace norvane {
 
-ProgramActions::ProgramActions(TForm1& form, TfrmMain& processManager, SharedObjects& shared)
+ProgramActions::ProgramActions(TForm1& form, TfrmMain& processManager, TForm4& upgrading, SharedObjects& shared)
     : scan_(form, shared),
       fix_(form, shared),
       quarantine_(form, shared, fix_),
       tasks_(form, form.Label3, form.List2, form.cbx1, shared.texts),
       services_(form, form.ListView2, processManager, shared.texts),
       startup_(form, form.List3, shared.startupBaseline, shared.texts, shared.programFolder),
+      update_(form, upgrading, shared),
       autostartSources_(shared.startupBaseline, shared.systemTools.Lists(), shared.extendedStartupFiles, shared.texts) {
   scan_.laterInventorySources = autostartSources_.All();
   // The scan refreshes the service page first, through whatever fills it.

@@ -1,11 +1,12 @@
-// What the main window's buttons start: the scan, the fix, the quarantining and the
-// system-tool pages override their hooks here; the update check keeps the default.
+// What the main window's buttons start: the scan, the fix, the quarantining, the
+// system-tool pages and the update check override their hooks here.
 #pragma once
 
 #include "app/main_window_actions.h"
 #include "app/main_window_fix.h"
 #include "app/main_window_quarantine.h"
 #include "app/main_window_scan.h"
+#include "app/main_window_update.h"
 #include "systools/inventory_sources.h"
 #include "systools/service_page.h"
 #include "systools/startup_page.h"
@@ -15,7 +16,7 @@ namespace norvane {
 
 class ProgramActions : public MainWindowActions {
  public:
-  ProgramActions(TForm1& form, TfrmMain& processManager, SharedObjects& shared);
+  ProgramActions(TForm1& form, TfrmMain& processManager, TForm4& upgrading, SharedObjects& shared);
 
   void QuickScan() override { scan_.Run(); }
   void Fix() override { fix_.Run(); }
@@ -28,6 +29,8 @@ class ProgramActions : public MainWindowActions {
   void StartSelectedService() override { services_.StartSelected(); }
   void DeleteStartupValues() override { startup_.DeleteValues(); }
   void RefreshStartup() override { startup_.Refresh(); }
+  void StartUpdateCheck() override { update_.StartCheck(); }
+  UpdateCheckOutcome UpdateOutcome() override { return update_.Outcome(); }
 
   TaskPage& Tasks() { return tasks_; }
   StartupPage& Startup() { return startup_; }
@@ -42,6 +45,7 @@ class ProgramActions : public MainWindowActions {
   TaskPage tasks_;
   ServicePage services_;
   StartupPage startup_;
+  MainWindowUpdate update_;
   // The inventory's sources after the running processes: the startup page's
   // values, then the Runtime & Process Manager's lists, read when each scan
   // builds the inventory.

@@ -17,7 +17,7 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
       formL(interaction, shared),
       formR(interaction),
       optscan(interaction),
-      actions(form1, frmMain, shared) {
+      actions(form1, frmMain, form4, shared) {
   // Both service views show one listing: each fill of the Runtime & Process
   // Manager's list is copied into the main window's.
   frmMain.SetOtherServiceList(&form1.ListView2);

@@ -25,6 +25,10 @@ Settings LoadSettings(const std::string& iniPath) {
   s.reportAuthor = ReadSetting(iniPath, "ReportAuthor", s.reportAuthor);
   s.reportWeb = ReadSetting(iniPath, "ReportWeb", s.reportWeb);
   s.reportEmail = ReadSetting(iniPath, "ReportEmail", s.reportEmail);
+  s.updateKeyFile = ReadSetting(iniPath, "UpdateKeyFile", s.updateKeyFile);
+  s.allowUnsignedDatabases = ReadSetting(iniPath, "AllowUnsignedDatabases", "0") == "1";
+  s.updaterRetrySeconds = static_cast<int>(
+      GetPrivateProfileIntA(kSettingsSection, "UpdaterRetrySeconds", s.updaterRetrySeconds, iniPath.c_str()));
   return s;
 }
 

@@ -13,6 +13,12 @@ struct Settings {
   std::string reportAuthor = "Author: Orvendel";              // the report log's maker lines
   std::string reportWeb = "http://www.example.com";
   std::string reportEmail = "support@example.com";
+  // Updates: an empty updateServer turns the update check off. updateKeyFile names
+  // a DER public key (relative to the program folder) that replaces the built-in
+  // maker key; databases without a valid signature are refused unless allowed.
+  std::string updateKeyFile;
+  bool allowUnsignedDatabases = false;
+  int updaterRetrySeconds = 30;   // how long the updater copy tries to write norvane.exe
 };
 
 inline constexpr const char* kSettingsFileName = "norvane.ini";

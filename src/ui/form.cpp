@@ -166,6 +166,7 @@ void Form::Hide() { ShowWindow(hwnd_, SW_HIDE); }
 bool Form::Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
 
 void Form::Close() {
+  if (!FormCloseQuery()) return;
   FormClose();
   Hide();
   if (options_.isMainWindow) PostQuitMessage(0);

@@ -78,7 +78,8 @@ class Form : public Container {
   void Show();
   void Hide();
   bool Visible() const;
-  // As the close box does: FormClose, then hide (or end the loop for the main window).
+  // As the close box does: FormCloseQuery, FormClose, then hide (or end the loop
+  // for the main window).
   void Close();
   std::string Caption() const;
   void SetCaption(const std::string& caption);
@@ -120,6 +121,8 @@ class Form : public Container {
   virtual void FormCreate() {}
   virtual void FormShow() {}
   virtual void FormClose() {}
+  // Asked before a close: false keeps the window open.
+  virtual bool FormCloseQuery() { return true; }
   virtual void FormResize() {}
   virtual void FormActivate() {}
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);

@@ -38,6 +38,7 @@ class StartupProcess : public ::testing::Test {
   void StartCopyNamed(const std::string& name) {
     const fs::path exe = folder_ / name;
     fs::copy_file(fs::path(ProgramFolder()) / "norvane.exe", exe);
+    std::ofstream(folder_ / "norvane.ini") << "[Settings]\r\nUpdateServer=\r\n";   // no update check
     std::string command = "\"" + exe.string() + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;

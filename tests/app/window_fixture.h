@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ class TempFolder {
   explicit TempFolder(const std::string& name) : path_(fs::temp_directory_path() / ("nvui_" + name)) {
     fs::remove_all(path_);
     fs::create_directories(path_);
+    // A program started here never reaches for the network.
+    std::ofstream(path_ / "norvane.ini") << "[Settings]\r\nUpdateServer=\r\n";
   }
   ~TempFolder() {
     std::error_code ignored;
@@ -90,6 +93,8 @@ class ProgramWindowsTest : public ::testing::Test {
     shared.texts.AssignDefaults();
     shared.programFolder = folder.Folder();
     shared.quarantine = QuarantineStore(shared.programFolder, kDefaultQuarantinePassword);
+    // No test reaches for the network: the ones of the update check name their server.
+    shared.settings.updateServer.clear();
     windows = std::make_unique<ProgramWindows>(ui, shared, [] { return std::string("Microsoft Windows 7"); });
     windows->CreateAll();
   }

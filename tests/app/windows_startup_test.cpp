@@ -159,7 +159,7 @@ TEST_F(WindowedStartup, MissingDatabaseIsKeptAsNotLoaded) {
 
 TEST_F(WindowedStartup, SettingsComeFromTheIniFileInTheProgramFolder) {
   folder.AddSampleDatabase();
-  std::ofstream(folder.Folder() + "norvane.ini") << "[Settings]\r\nMakerSite=http://maker.test\r\n";
+  std::ofstream(folder.Folder() + "norvane.ini") << "[Settings]\r\nMakerSite=http://maker.test\r\nUpdateServer=\r\n";
   SharedObjects objects;
   objects.texts.AssignDefaults();
   objects.programFolder = folder.Folder();

@@ -28,6 +28,7 @@ mkdir -p "$GUI_BIN"
 for program in $programs; do
   cp "$build/bin/$program" "$GUI_BIN/"
 done
+printf '[Settings]\r\nUpdateServer=\r\n' >"$GUI_BIN/norvane.ini"   # no update check
 
 trap e2e_stop_session EXIT
 

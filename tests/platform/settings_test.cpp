@@ -38,6 +38,29 @@ TEST(Settings, KeysInTheFileReplaceTheirDefaultsOnly) {
   EXPECT_EQ(s.reportWeb, Settings().reportWeb);
 }
 
+TEST(Settings, UpdateKeys) {
+  TempFolder folder;
+  const std::string ini = folder.Folder() + "norvane.ini";
+  const Settings defaults = LoadSettings(ini);
+  EXPECT_EQ(defaults.updateKeyFile, "") << "the built-in maker key";
+  EXPECT_FALSE(defaults.allowUnsignedDatabases);
+  EXPECT_EQ(defaults.updaterRetrySeconds, 30);
+
+  const struct {
+    const char* allowUnsigned;
+    bool allowed;
+  } cases[] = {{"1", true}, {"0", false}, {"yes", false}, {"", false}};
+  for (const auto& c : cases) {
+    std::ofstream(ini) << "[Settings]\r\nUpdateServer=\r\nUpdateKeyFile=mirror.der\r\nUpdaterRetrySeconds=2\r\n"
+                       << "AllowUnsignedDatabases=" << c.allowUnsigned << "\r\n";
+    const Settings s = LoadSettings(ini);
+    EXPECT_EQ(s.updateServer, "") << "an empty address turns the update check off";
+    EXPECT_EQ(s.updateKeyFile, "mirror.der");
+    EXPECT_EQ(s.updaterRetrySeconds, 2);
+    EXPECT_EQ(s.allowUnsignedDatabases, c.allowed) << c.allowUnsigned;
+  }
+}
+
 TEST(Settings, JoinUrlPutsOneSlashBetween) {
   const struct { const char* base; const char* path; const char* url; } cases[] = {
       {"http://a.test", "/reportbug.php", "http://a.test/reportbug.php"},

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ inline std::string TreeFile(const std::string& tree, const std::string& name) {
   return WorkFile("trees\\" + tree + "\\updr2\\" + name);
 }
 inline std::vector<std::uint8_t> MakerKey() { return ReadWholeFile(WorkFile("maker.der")); }
+
+inline void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
 
 inline void RequireServer() {
   if (Environment("NORVANE_UPDATE_SERVER").empty()) GTEST_SKIP() << "run through with_update_server.sh";
