@@ -76,7 +76,7 @@ bool SignatureMatches(const std::vector<std::uint8_t>& data, const std::vector<s
                                nullptr, 0) != FALSE;
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path, bool* ok) {
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, bool* ok) {
   std::ifstream in(path, std::ios::binary);
   if (ok) *ok = static_cast<bool>(in);
   if (!in) return {};
@@ -86,15 +86,15 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, bool* ok) {
 bool FileSignatureMatches(const std::string& path, const std::string& signaturePath,
                           const std::vector<std::uint8_t>& publicKeyDer) {
   bool dataRead = false, signatureRead = false;
-  const auto data = ReadWholeFile(path, &dataRead);
-  const auto signature = ReadWholeFile(signaturePath, &signatureRead);
+  const auto data = ReadFileBytes(path, &dataRead);
+  const auto signature = ReadFileBytes(signaturePath, &signatureRead);
   return dataRead && signatureRead && SignatureMatches(data, signature, publicKeyDer);
 }
 
 std::vector<std::uint8_t> MakerKeyFor(const std::string& updateKeyFile, const std::string& programFolder) {
   if (updateKeyFile.empty()) return BuiltInMakerKey();
   const bool absolute = updateKeyFile.size() > 1 && (updateKeyFile[1] == ':' || updateKeyFile[0] == '\\');
-  return ReadWholeFile(absolute ? updateKeyFile : programFolder + updateKeyFile);
+  return ReadFileBytes(absolute ? updateKeyFile : programFolder + updateKeyFile);
 }
 
 }  // namespace norvane

@@ -25,6 +25,6 @@ bool FileSignatureMatches(const std::string& path, const std::string& signatureP
 std::vector<std::uint8_t> MakerKeyFor(const std::string& updateKeyFile, const std::string& programFolder);
 
 // The whole file, or nothing when it cannot be read.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path, bool* ok = nullptr);
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, bool* ok = nullptr);
 
 }  // namespace norvane

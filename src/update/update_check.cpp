@@ -22,7 +22,7 @@ bool FetchUpdateListText(const std::string& baseUrl, const std::string& programF
   };
   download.StartAndWait(JoinUrl(baseUrl, kListPath), file);
   if (done) {
-    const auto bytes = ReadWholeFile(file);
+    const auto bytes = ReadFileBytes(file);
     text->assign(bytes.begin(), bytes.end());
   }
   DeleteFileA(file.c_str());   // whatever was answered, no list stays behind

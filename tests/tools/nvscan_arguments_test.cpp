@@ -112,6 +112,8 @@ TEST(NvscanArguments, QuarantineCommands) {
       {{"--restore", "1", "--fix"}, "--restore scans nothing, so it cannot go with --fix"},
       {{"--quarantine", "--restore", "3"}, "--restore scans nothing, so it cannot go with --quarantine"},
       {{"--report-only", "--list-quarantine"}, "--list-quarantine scans nothing, so it cannot go with --report-only"},
+      {{"--update", "--fix"}, "--update goes alone"},
+      {{"--db", "x.dat", "--update"}, "--update goes alone"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(::testing::PrintToString(c.words));
@@ -124,7 +126,7 @@ TEST(NvscanArguments, QuarantineCommands) {
 TEST(NvscanArguments, UsageNamesEveryOption) {
   const std::string usage = kNvscanUsage;
   for (const char* option : {"--db", "--report-only", "--format", "--quarantine", "--fix", "--list-quarantine",
-                             "--restore"}) {
+                             "--restore", "--update"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

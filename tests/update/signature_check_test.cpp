@@ -16,8 +16,8 @@ class SignatureCheck : public ::testing::Test {
  protected:
   void SetUp() override {
     RequireServer();
-    data = ReadWholeFile(TreeFile("full", "files2.htm"));
-    signature = ReadWholeFile(TreeFile("full", "files2.sig"));
+    data = ReadFileBytes(TreeFile("full", "files2.htm"));
+    signature = ReadFileBytes(TreeFile("full", "files2.sig"));
     ASSERT_FALSE(data.empty());
     ASSERT_EQ(signature.size(), 256u);
   }
@@ -36,9 +36,9 @@ TEST_F(SignatureCheck, AcceptsTheMakersSignatureOnly) {
   auto badSignature = signature;
   badSignature[0] ^= 0x80;
   EXPECT_FALSE(SignatureMatches(data, badSignature, MakerKey()));
-  EXPECT_FALSE(SignatureMatches(data, ReadWholeFile(TreeFile("badsig", "files2.sig")), MakerKey()))
+  EXPECT_FALSE(SignatureMatches(data, ReadFileBytes(TreeFile("badsig", "files2.sig")), MakerKey()))
       << "a stranger's signature";
-  EXPECT_FALSE(SignatureMatches(data, signature, ReadWholeFile(WorkFile("stranger.der"))));
+  EXPECT_FALSE(SignatureMatches(data, signature, ReadFileBytes(WorkFile("stranger.der"))));
   EXPECT_FALSE(SignatureMatches(data, signature, BuiltInMakerKey())) << "the test key is not the release key";
 }
 
@@ -47,7 +47,7 @@ TEST_F(SignatureCheck, KeysAndSignaturesThatCannotBeTrustedVerifyNothing) {
   EXPECT_FALSE(SignatureMatches(data, signature, std::vector<std::uint8_t>(300, 0x30))) << "not DER";
   EXPECT_FALSE(SignatureMatches(data, {}, MakerKey())) << "no signature";
   // A 1024-bit key with its own valid signature: too short to be trusted.
-  EXPECT_FALSE(SignatureMatches(data, ReadWholeFile(WorkFile("weak.sig")), ReadWholeFile(WorkFile("weak.der"))));
+  EXPECT_FALSE(SignatureMatches(data, ReadFileBytes(WorkFile("weak.sig")), ReadFileBytes(WorkFile("weak.der"))));
 }
 
 TEST_F(SignatureCheck, FilesOnDiskAndTheKeySetting) {

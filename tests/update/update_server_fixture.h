@@ -28,7 +28,7 @@ inline std::string WorkFile(const std::string& name) { return Environment("NORVA
 inline std::string TreeFile(const std::string& tree, const std::string& name) {
   return WorkFile("trees\\" + tree + "\\updr2\\" + name);
 }
-inline std::vector<std::uint8_t> MakerKey() { return ReadWholeFile(WorkFile("maker.der")); }
+inline std::vector<std::uint8_t> MakerKey() { return ReadFileBytes(WorkFile("maker.der")); }
 
 inline void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -41,7 +41,7 @@ inline void RequireServer() {
 
 // A fixture database text packed as the program writes one (plain form).
 inline std::vector<std::uint8_t> PackedFixture(const std::string& name) {
-  const auto text = ReadWholeFile(std::string(NORVANE_SOURCE_DIR) + "/tests/update/fixtures/" + name);
+  const auto text = ReadFileBytes(std::string(NORVANE_SOURCE_DIR) + "/tests/update/fixtures/" + name);
   return EncodePlainDataFile(DatabaseTextToPlain(std::string(text.begin(), text.end())));
 }
 

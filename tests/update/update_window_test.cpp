@@ -37,7 +37,7 @@ class UpdateWindow : public ProgramWindowsTest {
   }
   ProgramActions& actions() { return windows->actions; }
   bool Exists(const std::string& name) const { return fs::exists(folder.Folder() + name); }
-  std::vector<std::uint8_t> FilesDat() const { return ReadWholeFile(folder.Folder() + "files.dat"); }
+  std::vector<std::uint8_t> FilesDat() const { return ReadFileBytes(folder.Folder() + "files.dat"); }
   std::string SavedText() const {
     DatabaseStream saved;
     LoadDataFile(saved, folder.Folder() + "files.dat");
@@ -236,7 +236,7 @@ TEST_F(ProgramUpgrade, ASignedUpgradeIsStartedAndTheProgramEnds) {
   ASSERT_EQ(ui.launches.size(), 1u);
   EXPECT_EQ(ui.launches[0].file, folder.Folder() + "remxt.exe");
   EXPECT_EQ(exitCode, 1);
-  EXPECT_EQ(ReadWholeFile(folder.Folder() + "remxt.exe"), ReadWholeFile(TreeFile("upgrade", "remxt.htm")));
+  EXPECT_EQ(ReadFileBytes(folder.Folder() + "remxt.exe"), ReadFileBytes(TreeFile("upgrade", "remxt.htm")));
   EXPECT_EQ(windows->form4.pb1.Position(), 100);
   EXPECT_EQ(windows->form4.Label1.Caption(), "New version is Norvane Pro v8");
 }

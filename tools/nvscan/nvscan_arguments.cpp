@@ -5,7 +5,8 @@ namespace norvane {
 const char kNvscanUsage[] =
     "usage: nvscan [--db FILE] [--report-only] [--format text|tsv] [--quarantine] [--fix]\n"
     "       nvscan --list-quarantine [--format text|tsv]\n"
-    "       nvscan --restore N";
+    "       nvscan --restore N\n"
+    "       nvscan --update";
 
 namespace {
 
@@ -35,6 +36,8 @@ bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std
       arguments.quarantine = true;
     } else if (option == "--fix") {
       arguments.fix = true;
+    } else if (option == "--update") {
+      arguments.update = true;
     } else if (option == "--list-quarantine") {
       arguments.listQuarantine = true;
     } else if (option == "--restore") {
@@ -66,6 +69,10 @@ bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std
       error = "unknown argument \"" + option + "\"";
       return false;
     }
+  }
+  if (arguments.update && argc > 2) {
+    error = "--update goes alone";
+    return false;
   }
   if (arguments.listQuarantine && arguments.restoreEntry > 0) {
     error = "--list-quarantine and --restore are two commands: give one";

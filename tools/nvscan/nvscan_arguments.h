@@ -1,6 +1,7 @@
 // nvscan [--db FILE] [--report-only] [--format text|tsv] [--quarantine] [--fix]
 // nvscan --list-quarantine [--format text|tsv]
 // nvscan --restore N
+// nvscan --update
 #pragma once
 
 #include <string>
@@ -20,13 +21,15 @@ struct NvscanArguments {
   // Commands on the quarantine beside nvscan.exe, in place of a scan.
   bool listQuarantine = false;
   int restoreEntry = 0;  // 1-based, in the order of --list-quarantine; 0 for none
+  // Brings the database up to date from the update server, in place of a scan.
+  bool update = false;
 };
 
 extern const char kNvscanUsage[];
 
 // False, with a message, for anything but the options above, for
 // --report-only with --quarantine or --fix (a report changes nothing), and for
-// a quarantine command with anything but --format.
+// a quarantine command with anything but --format, and for --update with anything.
 bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std::string& error);
 
 }  // namespace norvane

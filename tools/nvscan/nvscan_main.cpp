@@ -14,7 +14,8 @@
 // that was not done).
 //
 // --list-quarantine and --restore N work on that quarantine instead of
-// scanning (see nvscan_quarantine.h for their exit codes).
+// scanning (see nvscan_quarantine.h for their exit codes); --update brings the
+// database up to date from the update server (nvscan_update.h).
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -26,6 +27,7 @@
 #include "nvscan_output.h"
 #include "nvscan_quarantine.h"
 #include "nvscan_remedy.h"
+#include "nvscan_update.h"
 #include "platform/program_folder.h"
 #include "scan/inventory_builder.h"
 #include "scan/live_scan_machine.h"
@@ -47,6 +49,7 @@ int Run(int argc, char** argv) {
   NvscanArguments arguments;
   std::string error;
   if (!ParseNvscanArguments(argc, argv, arguments, error)) return Fail(error + "\n" + kNvscanUsage);
+  if (arguments.update) return UpdateDatabase(ProgramFolder(), stdout, stderr);
   if (arguments.listQuarantine) return ListQuarantine(ProgramFolder(), arguments.format, stdout, stderr);
   if (arguments.restoreEntry > 0) return RestoreQuarantineEntry(ProgramFolder(), arguments.restoreEntry, stdout, stderr);
 
