@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "app/option_keys.h"
 #include "platform/unique_handle.h"
 #include "database/data_file.h"
@@ -17,14 +14,6 @@ namespace norvane {
 namespace {
 
 constexpr const char* kTemplateTitle = "Save default language";
-
-std::vector<std::uint8_t> ReadLanguageFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataFileError("Cannot open file \"" + path + "\"");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw DataFileError("Cannot read file \"" + path + "\"");
-  return bytes;
-}
 
 // Opens the language option key on the current user's root.
 bool OpenLanguageKey(Registry& registry, bool create) {
@@ -66,7 +55,7 @@ std::vector<LanguageText> TFormL::Texts() const {
 }
 
 void TFormL::ApplyLanguageFile(const std::string& path) {
-  ApplyLanguageImage(ReadLanguageFile(path), shared_.language, Texts());
+  ApplyLanguageImage(ReadDataFileBytes(path), shared_.language, Texts());
 }
 
 bool TFormL::WriteLanguageTemplate(const std::string& path) {

@@ -16,17 +16,17 @@ namespace {
 
 constexpr std::size_t kLineReadBytes = kMaxLineChars + 1;
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadDataFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw DataFileError("Cannot open file \"" + path + "\"");
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw DataFileError("Cannot read file \"" + path + "\"");
   return bytes;
 }
-
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
-}  // namespace
 
 std::vector<std::uint8_t> DecodeDataFileImage(std::vector<std::uint8_t> image) {
   DecodeBuffer(image.data(), image.size(), image.data(), DataFileKey, image.size());
@@ -38,7 +38,7 @@ std::vector<std::uint8_t> DecodeDataFileImage(std::vector<std::uint8_t> image) {
 }
 
 void LoadDataFile(DatabaseStream& stream, const std::string& path) {
-  std::vector<std::uint8_t> image = ReadWholeFile(path);
+  std::vector<std::uint8_t> image = ReadDataFileBytes(path);
   std::vector<std::uint8_t> text;
   try {
     text = DecodeDataFileImage(std::move(image));
@@ -121,7 +121,7 @@ bool MergeUpdate(DatabaseStream& database, const std::vector<std::uint8_t>& upda
 }
 
 void MergeUpdateFile(DatabaseStream& database, const std::string& updatePath, const PumpMessages& pump) {
-  std::vector<std::uint8_t> update = ReadWholeFile(updatePath);
+  std::vector<std::uint8_t> update = ReadDataFileBytes(updatePath);
   DecodeBuffer(update.data(), update.size(), update.data(), DataFileKey, update.size());
   const std::string problem = UpdateProblem(update);
   if (!problem.empty()) throw DataFileError(Quoted(updatePath) + " is not a valid database update: " + problem);

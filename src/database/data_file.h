@@ -40,6 +40,10 @@ inline constexpr std::size_t kHeaderBytes = 35;      // 33 characters, CR, LF
 inline constexpr std::size_t kTerminatorBytes = 6;   // 4 characters, CR, LF
 inline constexpr std::size_t kMaxLineChars = 254;
 
+// The bytes of a file as they are on disk. Throws DataFileError, naming the
+// file, when it cannot be opened or read.
+std::vector<std::uint8_t> ReadDataFileBytes(const std::string& path);
+
 // Decodes a data file image and, when it holds a bzip2 stream, decompresses it;
 // content that is not bzip2 at all is taken as the plain text. A stream that is
 // cut short, corrupt, followed by other bytes or larger than its bound throws

@@ -9,6 +9,7 @@
 //   nvui_driver tab <class> <index>                      mouse click on a tab of the window's tab control
 //   nvui_driver post <class> <message number>            posts a window message to the window
 //   nvui_driver memo <class> <file>                      writes the text of the visible multi-line edit to file
+//   nvui_driver syscommand <class> <command id>          chooses a system menu item by its command id
 #include <windows.h>
 #include <commctrl.h>
 
@@ -186,6 +187,14 @@ int main(int argc, char** argv) {
     HWND top = TopWindow(argv[2], nullptr);
     if (!top) return Fail("no such window");
     return SaveMemoText(top, argv[3]) ? 0 : Fail("no visible memo");
+  }
+  if (command == "syscommand" && argc == 4) {
+    // Wine keeps menus inside their process, so the item is chosen by its id,
+    // as the system menu itself sends it.
+    HWND top = TopWindow(argv[2], nullptr);
+    if (!top) return Fail("no such window");
+    const WPARAM id = std::strtoul(argv[3], nullptr, 0);
+    return PostMessageA(top, WM_SYSCOMMAND, id, 0) ? 0 : Fail("not posted");
   }
   return Fail("unknown command");
 }
