@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include "app/program_windows.h"
+#include "base/message_slots.h"
 #include "platform/settings.h"
 #include "platform/system_info.h"
 #include "platform/program_folder.h"
 #include "ui/desktop_interaction.h"
 #include "ui/message_pump.h"
+#include "update/self_copy.h"
 
 namespace norvane {
 
@@ -15,6 +17,33 @@ WindowsStartup::WindowsStartup(ui::Interaction& interaction, std::function<std::
     : interaction_(interaction), systemName_(std::move(systemName)) {}
 
 WindowsStartup::~WindowsStartup() = default;
+
+namespace {
+
+SelfCopyContext SelfCopyContextOf(const StartupContext& context, ui::Interaction& interaction) {
+  SelfCopyContext c;
+  c.exePath = context.exePath;
+  c.programFolder = context.programFolder;
+  c.args = context.args;
+  c.retrySeconds = LoadSettings(context.programFolder + kSettingsFileName).updaterRetrySeconds;
+  c.launch = [&interaction, folder = context.programFolder](const std::string& program, const std::string& arguments) {
+    return interaction.Launch(nullptr, ui::ShellLaunch{"open", program, arguments, folder, SW_SHOWNORMAL});
+  };
+  return c;
+}
+
+}  // namespace
+
+bool WindowsStartup::RunSelfCopyChecks(const StartupContext& context) {
+  return norvane::RunSelfCopyChecks(SelfCopyContextOf(context, interaction_));
+}
+
+int WindowsStartup::RunUpdaterCopy(const StartupContext& context, SharedObjects& objects) {
+  return norvane::RunUpdaterCopy(SelfCopyContextOf(context, interaction_), [&](const std::string& reason) {
+    interaction_.Message(nullptr, objects.texts[message_slots::kUpdaterCannotReplace] + reason,
+                         objects.texts[message_slots::kErrorTitle], MB_OK | MB_ICONERROR | ui::kOnTop);
+  });
+}
 
 void WindowsStartup::DeleteLeftoverUpdater(const std::string& path) { DeleteFileA(path.c_str()); }
 

@@ -19,6 +19,8 @@ class WindowsStartup : public StartupHooks {
   WindowsStartup(ui::Interaction& interaction, std::function<std::string()> systemName);
   ~WindowsStartup() override;
 
+  bool RunSelfCopyChecks(const StartupContext& context) override;
+  int RunUpdaterCopy(const StartupContext& context, SharedObjects& objects) override;
   void DeleteLeftoverUpdater(const std::string& path) override;
   void CreateWindows(const StartupContext& context, SharedObjects& objects) override;
   void ApplySavedLanguage(SharedObjects& objects) override;

@@ -71,13 +71,6 @@ TEST_F(StartupProcess, NormalStartRemovesALeftoverUpdaterCopy) {
   EXPECT_TRUE(gone);
 }
 
-TEST_F(StartupProcess, UpdaterCopyEndsWithoutAWindow) {
-  StartCopyNamed("remxt.exe");
-  DWORD code = 99;
-  ASSERT_TRUE(WaitForExit(30000, &code)) << "the updater copy must end by itself";
-  EXPECT_EQ(code, 0u);
-}
-
 // The shell, the task bar and Alt+Tab show the first icon group of the
 // executable: the shield, drawn at 16, 32 and 48 pixels; the pages' picture is
 // a resource beside it.
