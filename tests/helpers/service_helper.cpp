@@ -3,6 +3,8 @@
 //   (none)   running at once
 //   -slow    start pending for a while, with a rising checkpoint
 //   -stuck   start pending for ever with the same checkpoint (stops on request)
+//   -holdself  running, with its own program file held open without delete
+//              sharing until it stops (a file only stopping the service frees)
 #include <windows.h>
 
 #include <cstring>
@@ -50,8 +52,15 @@ void WINAPI ServiceMain(DWORD, char** argv) {
       Sleep(150);
     }
   }
+  HANDLE self = INVALID_HANDLE_VALUE;
+  if (Switch("-holdself")) {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    self = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
   Report(SERVICE_RUNNING, 0, 0);
   WaitForSingleObject(stopEvent, INFINITE);
+  if (self != INVALID_HANDLE_VALUE) CloseHandle(self);
   Report(SERVICE_STOPPED, 0, 0);
 }
 

@@ -1,6 +1,6 @@
 // Pieces shared by the fix tests under Wine: the recording sink and alerts of
-// recording_remedy_sink.h, and a helper process that holds a file open so that
-// it cannot be deleted.
+// recording_remedy_sink.h, and the helper process that holds a file open so
+// that it cannot be deleted (file_holder.h).
 #pragma once
 
 #include <windows.h>
@@ -10,54 +10,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "file_holder.h"
 #include "planted_machine.h"
 #include "recording_remedy_sink.h"
 
 namespace norvane::testing {
-
-// helper_file_holder keeps the file open without delete sharing until the
-// object goes. It is not named like any file it holds, so ending programs by
-// a threat's file name leaves it running.
-class FileHolder {
- public:
-  explicit FileHolder(const std::string& path) {
-    const std::string program = TestProgramFolder() + "helper_file_holder.exe";
-    std::string command = "\"" + program + "\" \"" + path + "\" 120";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                        nullptr, &startup, &info_)) {
-      throw std::runtime_error("cannot start " + program);
-    }
-    CloseHandle(info_.hThread);
-    // The holder sets its event once the file is open.
-    const std::string event = "nv_file_holder_" + std::to_string(info_.dwProcessId);
-    for (int attempt = 0; attempt < 400; ++attempt) {
-      if (HANDLE ready = OpenEventA(SYNCHRONIZE, FALSE, event.c_str())) {
-        CloseHandle(ready);
-        return;
-      }
-      if (WaitForSingleObject(info_.hProcess, 25) == WAIT_OBJECT_0) break;
-    }
-    throw std::runtime_error("the holder did not open " + path);
-  }
-  ~FileHolder() {
-    Release();
-    CloseHandle(info_.hProcess);
-  }
-  // Ends the holder, so the file can be deleted again.
-  void Release() const {
-    TerminateProcess(info_.hProcess, 0);
-    WaitForSingleObject(info_.hProcess, 5000);
-  }
-  FileHolder(const FileHolder&) = delete;
-  FileHolder& operator=(const FileHolder&) = delete;
-
-  bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
-
- private:
-  PROCESS_INFORMATION info_ = {};
-};
 
 inline bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
