@@ -22,6 +22,14 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
   // Manager's list is copied into the main window's.
   frmMain.SetOtherServiceList(&form1.ListView2);
   frmMain.SetMessageTexts(shared.texts);
+  ReportManagerLinks links;
+  links.lists = [this]() -> const SystemToolLists& { return frmMain.Lists(); };
+  links.programFolder = [&shared] { return shared.programFolder; };
+  links.stopServiceByPath = [this](const std::string& path) { return frmMain.StopServiceByPath(path); };
+  links.afterChange = [this] { frmMain.ReloadLists(); };
+  links.showLogOptimizer = [this] { form12.Show(); };
+  links.extendedStartupFiles = &shared.extendedStartupFiles;
+  formR.SetLinks(std::move(links));
   form1.SetWindows(*this);
   form1.SetActions(actions);
   formL.languageTexts = [this, &shared] { return LanguageTexts(shared.texts); };

@@ -10,6 +10,7 @@
 //   nvui_driver post <class> <message number>            posts a window message to the window
 //   nvui_driver memo <class> <file>                      writes the text of the visible multi-line edit to file
 //   nvui_driver syscommand <class> <command id>          chooses a system menu item by its command id
+//   nvui_driver rows <class> <file>                      writes the rows of the visible list view to file
 #include <windows.h>
 #include <commctrl.h>
 
@@ -132,6 +133,54 @@ bool SaveMemoText(HWND top, const char* path) {
   return std::fclose(out) == 0;
 }
 
+BOOL CALLBACK FindVisibleList(HWND hwnd, LPARAM param) {
+  char cls[64] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  if (lstrcmpiA(cls, WC_LISTVIEWA) != 0 || !IsWindowVisible(hwnd)) return TRUE;
+  *reinterpret_cast<HWND*>(param) = hwnd;
+  return FALSE;
+}
+
+// A list view's texts live in the other process: the item and its text buffer
+// are placed there, and the answers read back. One line per row, the caption
+// and the sub-items separated by tabs.
+bool SaveListRows(HWND top, const char* path) {
+  HWND list = nullptr;
+  EnumChildWindows(top, FindVisibleList, reinterpret_cast<LPARAM>(&list));
+  if (!list) return false;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(list, &pid);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return false;
+  constexpr SIZE_T kText = 1024;
+  char* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMA) + kText, MEM_COMMIT, PAGE_READWRITE));
+  std::string lines;
+  const int columns = static_cast<int>(SendMessageA(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)),
+                                                    HDM_GETITEMCOUNT, 0, 0));
+  const int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; remote && row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      LVITEMA item{};
+      item.iSubItem = column;
+      item.pszText = remote + sizeof(LVITEMA);
+      item.cchTextMax = kText;
+      char text[kText] = {};
+      if (!WriteProcessMemory(process, remote, &item, sizeof item, nullptr)) break;
+      SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remote));
+      ReadProcessMemory(process, remote + sizeof(LVITEMA), text, kText - 1, nullptr);
+      lines += (column ? "\t" : "") + std::string(text);
+    }
+    lines += "\n";
+  }
+  if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  if (!remote) return false;
+  FILE* out = std::fopen(path, "wb");
+  if (!out) return false;
+  std::fwrite(lines.data(), 1, lines.size(), out);
+  return std::fclose(out) == 0;
+}
+
 int Fail(const char* what) {
   std::fprintf(stderr, "nvui_driver: %s\n", what);
   return 1;
@@ -140,7 +189,7 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Fail("usage: wait|visible|click|answer|close|tab|post|memo ...");
+  if (argc < 3) return Fail("usage: wait|visible|click|answer|close|tab|post|memo|syscommand|rows ...");
   const std::string command = argv[1];
   if (command == "wait" && argc == 5) {
     return WaitFor([&] { return TopWindow(argv[2], argv[3]); }, std::strtoul(argv[4], nullptr, 10)) ? 0
@@ -195,6 +244,11 @@ int main(int argc, char** argv) {
     if (!top) return Fail("no such window");
     const WPARAM id = std::strtoul(argv[3], nullptr, 0);
     return PostMessageA(top, WM_SYSCOMMAND, id, 0) ? 0 : Fail("not posted");
+  }
+  if (command == "rows" && argc == 4) {
+    HWND top = TopWindow(argv[2], nullptr);
+    if (!top) return Fail("no such window");
+    return SaveListRows(top, argv[3]) ? 0 : Fail("no visible list");
   }
   return Fail("unknown command");
 }

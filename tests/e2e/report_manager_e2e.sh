@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The Report Manager as a user meets it: norvane.exe on a virtual display of its
+# own, with a running helper program, Run values (one with arguments), a
+# Startup-folder entry, a "System.ini" driver line and a running service of our
+# own put into the prefix first. "Full report log" on the main window opens the
+# Report Manager; its rows are read back and a screenshot is kept under
+# <build>/e2e; then the program is ended with message 1033.
+#   report_manager_e2e.sh <build folder>
+set -u
+build=$(cd "$1" && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
+out=$build/e2e
+mkdir -p "$out"
+GUI_BIN=$build/bin
+GUI_LOG=$out/report-manager-e2e.log
+: >"$GUI_LOG"
+# shellcheck source=../../scripts/gui-session.sh
+. "$top/scripts/gui-session.sh"
+# shellcheck source=e2e_checks.sh
+. "$top/tests/e2e/e2e_checks.sh"
+e2e_require "$GUI_BIN" norvane.exe nvui_driver.exe helper_service.exe helper_sleeper.exe RegBase.rgk
+
+service=NorvaneReportSvc
+cleanup() {
+  [ -n "${GUI_PID:-}" ] && kill "$GUI_PID" 2>/dev/null
+  [ -n "${sleeper_pid:-}" ] && kill "$sleeper_pid" 2>/dev/null
+  gui_wine sc stop "$service"
+  gui_wine sc delete "$service"
+  e2e_stop_session
+}
+trap cleanup EXIT
+
+unset DISPLAY
+gui_start_xvfb || exit 1
+gui_prefix "$build/e2e-report-wineprefix"
+drive=$WINEPREFIX/drive_c
+
+# The rows to be shown.
+mkdir -p "$drive/e2e/report" "$drive/e2e/Startup"
+cp "$GUI_BIN/helper_sleeper.exe" "$drive/e2e/report/nvreport_tray.exe"
+cp "$GUI_BIN/helper_service.exe" "$drive/e2e/report/nvreport_service.exe"
+printf 'Harmless file the Startup folder names.\r\n' >"$drive/e2e/Startup/nvreport_notes.txt"
+printf 'Harmless driver file.\r\n' >"$drive/e2e/report/nvreport.386"
+run='Software\Microsoft\Windows\CurrentVersion'
+gui_wine reg add "HKCU\\$run\\Run" /v NvReportTray /d '"C:\e2e\report\nvreport_tray.exe" /min' /f
+gui_wine reg add "HKLM\\$run\\Run" /v NvReportMissing /d 'C:\e2e\report\missing.exe' /f
+for key in 'Shell Folders' 'User Shell Folders'; do
+  gui_wine reg add "HKCU\\$run\\Explorer\\$key" /v Startup /d 'C:\e2e\Startup' /f
+done
+printf '[boot]\r\nshell=explorer.exe\r\n[386Enh]\r\ndevice=c:\\e2e\\report\\nvreport.386\r\n' \
+  >"$drive/windows/system.ini"
+gui_wine sc create "$service" binpath= 'C:\e2e\report\nvreport_service.exe' displayname= "Norvane Report Service"
+gui_wine sc start "$service"
+("$GUI_WINE" 'C:\e2e\report\nvreport_tray.exe' 600 >>"$GUI_LOG" 2>&1 </dev/null) &
+sleeper_pid=$!
+
+gui_start_program
+check "main window appears" gui_driver wait TForm1 "Norvane Pro - SE" 60000
+sleep 1
+check "a click on Full report log" gui_driver click TForm1 "Full report log"
+check "the Report Manager appears" gui_driver wait TFormR "Report Manager" 30000
+check "its buttons show" gui_driver visible TFormR "Save full report log" 10000
+sleep 1
+rows=$out/report-manager-rows.txt
+rows_win="Z:$(printf '%s' "$rows" | tr / '\\')"
+check "its rows can be read" gui_driver rows TFormR "$rows_win"
+has_row() { tr -d '\r' <"$rows" | grep -qiF -- "$1"; }
+tab=$'\t'
+check "the running helper is a Proc row" has_row "Proc${tab}c:\\e2e\\report\\nvreport_tray.exe"
+check "the Run value with arguments shows size 0 and its key" \
+  has_row "RegStartup${tab}\"C:\\e2e\\report\\nvreport_tray.exe\" /min${tab}0${tab}HKEY_CURRENT_USER\\$run\\Run\\"
+check "the Run value of a missing file is listed" has_row "RegStartup${tab}C:\\e2e\\report\\missing.exe${tab}0"
+check "the Startup-folder entry is a Startup row" has_row "Startup${tab}c:\\e2e\\startup\\nvreport_notes.txt"
+check "the service's program is a Service row" has_row "Service${tab}c:\\e2e\\report\\nvreport_service.exe"
+check "the System.ini driver is a System.ini row" has_row "System.ini${tab}c:\\e2e\\report\\nvreport.386"
+gui_screenshot "$out/report-manager.png"
+check "message 1033 to the Runtime & Process Manager" gui_driver post TfrmMain 1033
+gui_wait_program 60
+check "norvane.exe ends with exit code 0 (was $GUI_EXIT_CODE)" test "$GUI_EXIT_CODE" = 0
+
+echo "screenshot: $out/report-manager.png"
+e2e_summary
