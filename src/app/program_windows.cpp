@@ -23,7 +23,7 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
   frmMain.SetOtherServiceList(&form1.ListView2);
   frmMain.SetMessageTexts(shared.texts);
   ReportManagerLinks links;
-  links.lists = [this]() -> const SystemToolLists& { return frmMain.Lists(); };
+  links.lists = [&shared]() -> const SystemToolLists& { return shared.systemTools.Lists(); };
   links.programFolder = [&shared] { return shared.programFolder; };
   links.stopServiceByPath = [this](const std::string& path) { return frmMain.StopServiceByPath(path); };
   links.afterChange = [this] { frmMain.ReloadLists(); };

@@ -25,8 +25,8 @@ namespace norvane {
 
 // What the window reads and acts through, owned by others.
 struct ReportManagerLinks {
-  // The Runtime & Process Manager's lists (Startup folders, services,
-  // "System.ini" lines) as last read.
+  // The system-tool lists (Startup folders, services, "System.ini" lines) as
+  // their provider last read them.
   std::function<const SystemToolLists&()> lists;
   // The folder of "RegBase.rgk", with a trailing backslash.
   std::function<std::string()> programFolder;
