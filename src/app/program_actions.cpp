@@ -9,10 +9,10 @@ ProgramActions::ProgramActions(TForm1& form, TfrmMain& processManager, TForm4& u
       fix_(form, shared),
       quarantine_(form, shared, fix_),
       tasks_(form, form.Label3, form.List2, form.cbx1, shared.texts),
-      services_(form, form.ListView2, processManager, shared.texts),
-      startup_(form, form.List3, shared.startupBaseline, shared.texts, shared.programFolder),
+      services_(form, form.ListView2, shared.systemTools, shared.texts),
+      startup_(form, form.List3, shared.systemTools, shared.texts, shared.programFolder),
       update_(form, upgrading, shared),
-      autostartSources_(shared.startupBaseline, shared.systemTools.Lists(), shared.extendedStartupFiles, shared.texts) {
+      autostartSources_(shared.systemTools, shared.texts) {
   scan_.laterInventorySources = autostartSources_.All();
   // The scan refreshes the service page first, through whatever fills it.
   scan_.refreshServices = [this] { RefreshServices(); };

@@ -8,6 +8,7 @@
 #include "app/main_window_scan.h"
 #include "app/main_window_update.h"
 #include "systools/inventory_sources.h"
+#include "systools/process_manager_window.h"
 #include "systools/service_page.h"
 #include "systools/startup_page.h"
 #include "systools/task_page.h"

@@ -18,9 +18,6 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
       formR(interaction),
       optscan(interaction),
       actions(form1, frmMain, form4, shared) {
-  // Both service views show one listing: each fill of the Runtime & Process
-  // Manager's list is copied into the main window's.
-  frmMain.SetOtherServiceList(&form1.ListView2);
   frmMain.SetMessageTexts(shared.texts);
   ReportManagerLinks links;
   links.lists = [&shared]() -> const SystemToolLists& { return shared.systemTools.Lists(); };

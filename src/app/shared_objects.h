@@ -14,7 +14,6 @@
 #include "scan/file_inventory.h"
 #include "scan/scan_state.h"
 #include "systools/live_system_tool_machine.h"
-#include "systools/startup_baseline_file.h"
 #include "systools/system_tool_list_provider.h"
 
 namespace norvane {
@@ -33,13 +32,12 @@ struct SharedObjects {
   ScanState scan;                // alerts, infected summary, abort request
   FileInventory inventory;       // programs of processes and autostart places, rebuilt by each scan
   FolderOverrides folderOverrides;  // Scan with Options: where special folders are, for this run
-  // The startup entries, services, keyboard filters and ini lines that the
-  // Runtime & Process Manager and the main window's pages show and change, and
-  // the file inventory reads; their one owner.
+  // The startup entries, services, keyboard filters, ini lines, extended
+  // startup files and startup baseline values that the Runtime & Process
+  // Manager and the main window's pages show and change, and the file
+  // inventory, the report log and the Report Manager read; their one owner.
   LiveSystemToolMachine systemToolMachine;
   SystemToolListProvider systemTools{systemToolMachine};
-  std::vector<std::string> extendedStartupFiles;  // shell extensions, BHOs, AppInit_DLLs and the like
-  std::vector<StartupF> startupBaseline;  // string values of the "RegBase.rgk" keys, as the startup page lists them
   // The quarantine beside the program, keyed by the password setting; set up
   // again once the settings are read.
   QuarantineStore quarantine{"", kDefaultQuarantinePassword};

@@ -4,7 +4,7 @@
 
 #include "scan/file_tests.h"
 #include "locations/system_folders.h"
-#include "systools/extended_startup.h"
+#include "scan/path_normalisation.h"
 
 namespace norvane {
 namespace {
@@ -45,9 +45,9 @@ void SystemToolInventorySource::AddLines(FileInventory& inventory, const Invento
 }
 
 void ExtendedStartupInventorySource::AddLines(FileInventory& inventory, const InventoryProgress& progress) {
-  files_ = CollectExtendedStartupFiles(progress.pump);
+  provider_.ReloadExtendedStartupFiles(progress.pump);
   // A copy: the list is program-wide, and what the pump runs may refill it.
-  const std::vector<std::string> files = files_;
+  const std::vector<std::string> files = provider_.Lists().extendedStartupFiles;
   for (const std::string& file : files) {
     if (progress.pump) progress.pump();
     if (!file.empty()) AddFileLine(inventory, progress, kInventoryClsidKind, file);
@@ -60,15 +60,12 @@ using namespace message_slots;
 
 }  // namespace
 
-AutostartInventorySources::AutostartInventorySources(const std::vector<StartupF>& baseline,
-                                                     const SystemToolLists& lists,
-                                                     std::vector<std::string>& extendedStartupFiles,
-                                                     const MessageTexts& texts)
-    : regRun_(baseline),
-      startup_(lists, SystemToolTexts::StartupFolderCommands, texts[kStartupKind]),
-      service_(lists, SystemToolTexts::ServicePaths, texts[kServiceKind]),
-      systemIni_(lists, SystemToolTexts::SystemIniLines, kInventorySystemIniKind),
-      clsid_(extendedStartupFiles) {}
+AutostartInventorySources::AutostartInventorySources(SystemToolListProvider& provider, const MessageTexts& texts)
+    : regRun_(provider.Lists().startupBaseline),
+      startup_(provider.Lists(), SystemToolTexts::StartupFolderCommands, texts[kStartupKind]),
+      service_(provider.Lists(), SystemToolTexts::ServicePaths, texts[kServiceKind]),
+      systemIni_(provider.Lists(), SystemToolTexts::SystemIniLines, kInventorySystemIniKind),
+      clsid_(provider) {}
 
 std::vector<InventorySource*> AutostartInventorySources::All() {
   return {&regRun_, &startup_, &service_, &systemIni_, &clsid_};

@@ -10,7 +10,7 @@
 #include "base/message_texts.h"
 #include "scan/inventory_builder.h"
 #include "systools/startup_baseline_inventory.h"
-#include "systools/system_tool_lists.h"
+#include "systools/system_tool_list_provider.h"
 
 namespace norvane {
 
@@ -38,27 +38,26 @@ class SystemToolInventorySource : public InventorySource {
   std::string kind_;
 };
 
-// Collects the extended startup files into files (the program-wide list, which
+// Has the provider collect the extended startup files again (its list, which
 // the Report Manager shows too), then adds "Clsid " + each non-empty entry.
 class ExtendedStartupInventorySource : public InventorySource {
  public:
-  explicit ExtendedStartupInventorySource(std::vector<std::string>& files) : files_(files) {}
+  explicit ExtendedStartupInventorySource(SystemToolListProvider& provider) : provider_(provider) {}
   void AddLines(FileInventory& inventory, const InventoryProgress& progress) override;
 
  private:
-  std::vector<std::string>& files_;
+  SystemToolListProvider& provider_;
 };
 
 // The inventory's sources after the running processes, in their order: the
-// startup baseline's values ("RegRun "), then the Startup folders, services
-// and "System.ini" lines of lists, then the extended startup files ("Clsid "),
-// which refill extendedStartupFiles. The main window and nvscan both build
-// their inventories from these. Each reads its list when the inventory is
-// built; the kind words "Startup " and "Service " are taken from texts now.
+// provider's startup baseline values ("RegRun "), then its Startup folders,
+// services and "System.ini" lines, then the extended startup files ("Clsid "),
+// which it collects again. The main window and nvscan both build their
+// inventories from these. Each reads its list when the inventory is built; the
+// kind words "Startup " and "Service " are taken from texts now.
 class AutostartInventorySources {
  public:
-  AutostartInventorySources(const std::vector<StartupF>& baseline, const SystemToolLists& lists,
-                            std::vector<std::string>& extendedStartupFiles, const MessageTexts& texts);
+  AutostartInventorySources(SystemToolListProvider& provider, const MessageTexts& texts);
   std::vector<InventorySource*> All();
 
  private:

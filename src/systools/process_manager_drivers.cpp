@@ -12,30 +12,35 @@ constexpr UINT kRefillIniMessage = WM_APP + 1;
 
 }  // namespace
 
-void TfrmMain::ScanKeyboardFilterDriver() {
+void TfrmMain::ScanKeyboardFilterDriver() { ReloadList(SystemToolList::KeyboardFilters); }
+
+void TfrmMain::ShowKeyboardFilters() {
   ListView3.Clear();
-  provider_.Reload(SystemToolList::KeyboardFilters);
-  for (const KeyboardFilter& filter : provider_.Edit().keyboardFilters)
+  for (const KeyboardFilter& filter : provider_.Lists().keyboardFilters)
     ListView3.AddSubItem(AddRowWithoutImage(ListView3, filter.name), filter.driverPath);
   if (ListView3.RowCount() == 0) AddRowWithoutImage(ListView3, "No Keyboard Filter driver found!");
 }
 
 void TfrmMain::DelKBf() {
   const int row = ListView3.SelectedIndex();
-  if (row < 0 || ListView3.SubItemCount(row) == 0) return;
-  const std::string caption = ListView3.RowCaption(row);
-  const std::string driver = ListView3.SubItem(row, 0);
-  const bool removed = RemoveKeyboardFilter(caption, driver, [&] {
+  const std::optional<std::size_t> index = EntryIndexOfRow(ListView3, row, provider_.Lists().keyboardFilters.size());
+  if (!index) return;
+  const std::string caption = provider_.Lists().keyboardFilters[*index].name;
+  // The provider reads the filters again after a removal; the list follows.
+  provider_.RemoveKeyboardFilter(*index, [&] {
     return interaction().Message(ListView3.hwnd(), "Disable [" + caption + "] ?", "This action can not be undone!",
                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
   });
-  if (removed) ScanKeyboardFilterDriver();
 }
 
-void TfrmMain::ShowIniLines(ui::ListView& list, const std::vector<IniStartupLine>& lines) {
+void TfrmMain::ShowIniLines(SystemToolList which) {
+  const bool system = which == SystemToolList::SystemIni;
+  ui::ListView& list = system ? ListView4 : ListView5;
   filling_ = true;
+  list.Clear();
   list.SetCheckBoxes(true);
-  for (const IniStartupLine& line : lines) list.SetChecked(AddRowWithoutImage(list, line.line), line.active);
+  for (const IniStartupLine& line : system ? provider_.Lists().systemIni : provider_.Lists().winIni)
+    list.SetChecked(AddRowWithoutImage(list, line.line), line.active);
   if (list.RowCount() == 0) {
     list.SetCheckBoxes(false);
     AddRowWithoutImage(list, "No additional driver found!");
@@ -44,41 +49,29 @@ void TfrmMain::ShowIniLines(ui::ListView& list, const std::vector<IniStartupLine
 }
 
 void TfrmMain::ScanSystemINI(const std::string& file) {
-  const std::optional<std::string> path = WindowsIniPath(file);
-  if (!path) {
-    interaction().Message(hwnd(), kNoWindowsFolderText, "Scan INI files...", MB_OK | MB_ICONWARNING);
-    return;
-  }
-  const bool system = file == kSystemIni;
-  ui::ListView& list = system ? ListView4 : ListView5;
-  std::vector<IniStartupLine>& lines = system ? provider_.Edit().systemIni : provider_.Edit().winIni;
-  list.Clear();
-  // An unreadable file leaves the list empty.
-  provider_.Reload(system ? SystemToolList::SystemIni : SystemToolList::WinIni);
-  ShowIniLines(list, lines);
+  ReloadList(file == kSystemIni ? SystemToolList::SystemIni : SystemToolList::WinIni);
 }
 
-void TfrmMain::ChangeLine(const std::string& file, const std::string& oldLine, const std::string& newLine) {
-  const std::optional<std::string> path = WindowsIniPath(file);
-  if (!path) {
-    interaction().Message(hwnd(), "Error get Windows Dir!", "Scan INI files...", MB_OK | MB_ICONWARNING);
-    return;
-  }
-  ChangeIniLine(*path, oldLine, newLine);
-}
-
-void TfrmMain::IniCheckChanged(ui::ListView& list, const std::string& file, int row) {
-  if (filling_ || row < 0 || row >= list.RowCount() || !list.CheckBoxes()) return;
-  const std::string line = list.RowCaption(row);
-  const std::optional<std::string> toggled = ToggledIniLine(line, list.Checked(row));
-  if (!toggled) return;
+void TfrmMain::IniCheckChanged(SystemToolList which, int row) {
+  ui::ListView& list = which == SystemToolList::SystemIni ? ListView4 : ListView5;
+  if (filling_ || !list.CheckBoxes()) return;
+  const std::vector<IniStartupLine>& lines =
+      which == SystemToolList::SystemIni ? provider_.Lists().systemIni : provider_.Lists().winIni;
+  const std::optional<std::size_t> index = EntryIndexOfRow(list, row, lines.size());
+  if (!index || !ToggledIniLine(lines[*index].line, list.Checked(row))) return;
   list.Select(row);
-  ChangeLine(file, line, *toggled);
-  // Refilled once the list view is done with this change.
-  PostMessageA(hwnd(), kRefillIniMessage, &list == &ListView4 ? 0 : 1, 0);
+  iniChangeRunning_ = true;
+  try {
+    provider_.SetIniLineActive(which, *index, list.Checked(row));
+  } catch (const std::exception& e) {
+    iniChangeRunning_ = false;
+    ReportListError(which, e.what());
+    return;
+  }
+  iniChangeRunning_ = false;
 }
 
-void TfrmMain::ListView4MouseUp(int row) { IniCheckChanged(ListView4, kSystemIni, row); }
-void TfrmMain::ListView5MouseUp(int row) { IniCheckChanged(ListView5, kWinIni, row); }
+void TfrmMain::ListView4MouseUp(int row) { IniCheckChanged(SystemToolList::SystemIni, row); }
+void TfrmMain::ListView5MouseUp(int row) { IniCheckChanged(SystemToolList::WinIni, row); }
 
 }  // namespace norvane

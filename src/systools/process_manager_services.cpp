@@ -1,5 +1,6 @@
-// The Runtime & Process Manager's service page. Its list and the main window's
-// service list show the same listing; an action updates only the row acted on.
+// The Runtime & Process Manager's service page. It shows the provider's service
+// listing, as the main window's service page does; an action changes the
+// provider's row, and both views show the new row.
 #include "systools/process_manager_window.h"
 #include "systools/command_paths.h"
 #include "systools/service_control.h"
@@ -8,44 +9,23 @@
 #include "ui/message_pump.h"
 
 namespace norvane {
+
 void TfrmMain::LoadServices() {
-  if (IsWindows9xFamily()) {
-    provider_.Edit().services.clear();
-    for (ui::ListView* list : {&ListView2, otherServiceList_}) {
-      if (!list) continue;
-      ShowServiceMessage(*list, kServicesNeedNt);
-      list->SetEnabled(false);
-    }
-    return;
-  }
+  // A listing that fails shows its message in the list, never a box.
   try {
     provider_.Reload(SystemToolList::Services, ui::ProcessMessages);
-  } catch (const SystemToolListError&) {
-    ShowServiceListMessage(kNoServiceListText);
-    return;
+  } catch (const std::exception&) {
   }
-  ShowServices(provider_.Edit().services);
 }
 
-void TfrmMain::ShowServices(const std::vector<ServiceRow>& rows) {
-  if (&rows != &provider_.Edit().services) provider_.Edit().services = rows;
-  ShowServiceRows(ListView2, rows, true);
-  if (otherServiceList_) ShowServiceRows(*otherServiceList_, rows, false);
+void TfrmMain::ShowServices() {
+  ShowServiceListing(ListView2, provider_, kNoServiceListText, {}, true);
 }
 
-void TfrmMain::ShowServiceListMessage(const std::string& text) {
-  provider_.Edit().services.clear();
-  ShowServiceMessage(ListView2, text);
-  if (otherServiceList_) ShowServiceMessage(*otherServiceList_, text);
-}
+void TfrmMain::ShowServiceRow(std::size_t index) { ShowServiceListingRow(ListView2, provider_, index, {}); }
 
-bool TfrmMain::StopServiceByPath(const std::string& pathPrefix) {
-  std::vector<ServiceRow> rows;
-  for (int row = 0; row < ListView2.RowCount(); ++row) rows.push_back(ServiceRowAt(ListView2, row));
-  const int stopped = norvane::StopServiceByPath(rows, pathPrefix, ui::ProcessMessages);
-  if (stopped < 0 || stopped >= ListView2.RowCount()) return false;
-  ListView2.SetSubItem(stopped, ServiceRow::kStatus, "Stopped");
-  return true;
+std::optional<std::size_t> TfrmMain::ServiceIndexOfRow(int row) const {
+  return ServiceIndexOfListRow(ListView2, row, provider_);
 }
 
 void TfrmMain::SetServiceButtons(bool start, bool stop, bool restart, bool startupMode) {
@@ -56,8 +36,9 @@ void TfrmMain::SetServiceButtons(bool start, bool stop, bool restart, bool start
 }
 
 void TfrmMain::ChangeCmdStatus(bool flag, int row) {
-  const ServiceRow service = row >= 0 ? ServiceRowAt(ListView2, row) : ServiceRow{};
-  const ServiceButtons b = ServiceButtonStates(flag, row >= 0 ? &service : nullptr);
+  const std::optional<std::size_t> index = ServiceIndexOfRow(row);
+  const ServiceRow* service = index ? &provider_.Lists().services[*index] : nullptr;
+  const ServiceButtons b = ServiceButtonStates(flag, service);
   SetServiceButtons(b.start, b.stop, b.restart, b.startupMode);
 }
 
@@ -66,23 +47,28 @@ void TfrmMain::ListView2SelectItem() {
   ChangeCmdStatus(row >= 0, row);
 }
 
-void TfrmMain::RunSelectedService(bool start) {
+void TfrmMain::RunSelectedService(int column, const std::function<void(std::size_t index)>& action) {
   const int row = ListView2.SelectedIndex();
+  const std::optional<std::size_t> index = ServiceIndexOfRow(row);
   // The buttons can be enabled with no row (when the window first opens) or,
   // after a refill, for a row they were not set for.
-  if (row < 0 || ListView2.RowCaption(row) == kProtectedServiceName) return;
+  if (!index || provider_.Lists().services[*index].caption == kProtectedServiceName) return;
   SetServiceButtons(false, false, false, false);
-  StartOrStopServiceRow(ListView2, row, start, start ? "Running" : "Stopped");
-  ChangeCmdStatus(true, row);
+  RunOnServiceRow(ListView2, row, column, [&] { action(*index); });
+  ChangeCmdStatus(true, ListView2.SelectedIndex());
   ListView2.Focus();
 }
 
-void TfrmMain::cmdServiceStartClick() { RunSelectedService(true); }
-void TfrmMain::cmdServiceStopClick() { RunSelectedService(false); }
+void TfrmMain::cmdServiceStartClick() {
+  RunSelectedService(ServiceRow::kStatus, [this](std::size_t index) { provider_.StartServiceAt(index); });
+}
+
+void TfrmMain::cmdServiceStopClick() {
+  RunSelectedService(ServiceRow::kStatus, [this](std::size_t index) { provider_.StopServiceAt(index); });
+}
 
 void TfrmMain::cmdServiceRestartClick() {
-  RunSelectedService(false);
-  RunSelectedService(true);
+  RunSelectedService(ServiceRow::kStatus, [this](std::size_t index) { provider_.RestartServiceAt(index); });
 }
 
 void TfrmMain::cmdServiceChangeStartupModeClick() {
@@ -93,19 +79,15 @@ void TfrmMain::cmdServiceChangeStartupModeClick() {
 }
 
 void TfrmMain::mnuServiceStartupTypeClick(DWORD startType) {
-  const int row = ListView2.SelectedIndex();
-  if (row < 0 || ListView2.RowCaption(row) == kProtectedServiceName) return;
-  SetServiceButtons(false, false, false, false);
-  RunServiceRowAction(ListView2, row, ServiceRow::kStartType, ServiceStartTypeText(startType),
-                      [startType](const std::string& keyName) { return SetServiceStartType({}, keyName, startType); });
-  ChangeCmdStatus(true, row);
-  ListView2.Focus();
+  RunSelectedService(ServiceRow::kStartType,
+                     [this, startType](std::size_t index) { provider_.SetServiceStartTypeAt(index, startType); });
 }
 
 void TfrmMain::ListView2DblClick() {
-  const int row = ListView2.SelectedIndex();
-  if (row < 0) return;
-  const std::string path = ServicePropertiesPath(ListView2.SubItem(row, ServiceRow::kPath));
+  const std::optional<std::size_t> index = ServiceIndexOfRow(ListView2.SelectedIndex());
+  if (!index) return;
+  const std::string path =
+      ServicePropertiesPath(provider_.Lists().services[*index].SubItem(ServiceRow::kPath));
   if (path.empty()) return;
   WaitCursor hourglass;
   ShowProperties(path);

@@ -4,8 +4,6 @@
 
 #include <shellapi.h>
 
-#include <exception>
-
 #include "systools/service_views.h"
 #include "systools/startup_locations.h"
 
@@ -15,10 +13,6 @@ namespace {
 constexpr const char* kNoStartupProgram = "No startup program found!";
 // "The value no longer exists in its key, the row was removed: " + name.
 constexpr int kValueGoneSlot = 217;
-
-// The state last written to the registry, kept in a registry row's data slot.
-constexpr std::intptr_t kAppliedEnabled = 1;
-constexpr std::intptr_t kAppliedDisabled = 0;
 
 }  // namespace
 
@@ -37,29 +31,23 @@ int TfrmMain::ProgramIcon(const std::string& path) {
 }
 
 void TfrmMain::LoadStartupPrograms() {
-  ReleaseProgramIcons();
-  // The folders are read even when the registry cannot be; the first error is
-  // passed on once both lists are shown.
-  std::exception_ptr error;
-  for (SystemToolList list : {SystemToolList::StartupRegistry, SystemToolList::StartupFolders}) {
-    try {
-      provider_.Reload(list);
-    } catch (...) {
-      if (!error) error = std::current_exception();
-    }
-  }
-  ShowStartupRegistry();
-  ShowStartupFolders();
-  if (error) std::rethrow_exception(error);
+  // The folders are read even when the registry cannot be; each error is shown.
+  ReloadList(SystemToolList::StartupRegistry);
+  ReloadList(SystemToolList::StartupFolders);
+}
+
+std::optional<std::size_t> TfrmMain::EntryIndexOfRow(const ui::ListView& list, int row, std::size_t entries) {
+  // A list shows its placeholder row only when it has no entries.
+  if (row < 0 || row >= list.RowCount() || static_cast<std::size_t>(row) >= entries) return std::nullopt;
+  return static_cast<std::size_t>(row);
 }
 
 void TfrmMain::ShowStartupRegistry() {
   filling_ = true;
   ListView1.Clear();
   ListView1.SetCheckBoxes(true);
-  for (const StartupRegistryEntry& entry : provider_.Edit().startupRegistry) {
+  for (const StartupRegistryEntry& entry : provider_.Lists().startupRegistry) {
     const int row = ListView1.AddRow(entry.name, ProgramIcon(entry.programPath));
-    ListView1.SetData(row, entry.enabled ? kAppliedEnabled : kAppliedDisabled);
     ListView1.SetChecked(row, entry.enabled);
     ListView1.AddSubItem(row, entry.command);
     ListView1.AddSubItem(row, entry.code);
@@ -72,9 +60,19 @@ void TfrmMain::ShowStartupRegistry() {
   filling_ = false;
 }
 
+// A toggle changes the entry's enabled state only; the row keeps its code
+// until the next refill.
+void TfrmMain::ShowStartupRegistryRow(std::size_t index) {
+  const int row = static_cast<int>(index);
+  if (row >= ListView1.RowCount() || index >= provider_.Lists().startupRegistry.size()) return;
+  filling_ = true;
+  ListView1.SetChecked(row, provider_.Lists().startupRegistry[index].enabled);
+  filling_ = false;
+}
+
 void TfrmMain::ShowStartupFolders() {
   ListView1_2.Clear();
-  for (const StartupFolderEntry& entry : provider_.Edit().startupFolders) {
+  for (const StartupFolderEntry& entry : provider_.Lists().startupFolders) {
     const int row = ListView1_2.AddRow(entry.name, ProgramIcon(entry.command));
     ListView1_2.AddSubItem(row, entry.command);
     ListView1_2.AddSubItem(row, entry.code);
@@ -86,41 +84,32 @@ void TfrmMain::ShowStartupFolders() {
   }
 }
 
-void TfrmMain::RemoveRegistryRow(int row) {
-  ListView1.DeleteRow(row);
-  if (static_cast<std::size_t>(row) < provider_.Edit().startupRegistry.size())
-    provider_.Edit().startupRegistry.erase(provider_.Edit().startupRegistry.begin() + row);
-}
-
 bool TfrmMain::ChangeReg(int row, bool remove) {
-  if (row < 0 || ListView1.SubItemCount(row) < 2) return true;
-  const std::string name = ListView1.RowCaption(row);
-  const StartupChange change = ChangeStartupEntry(ListView1.SubItem(row, 1), name, ListView1.Checked(row), remove);
+  const std::optional<std::size_t> index = EntryIndexOfRow(ListView1, row, provider_.Lists().startupRegistry.size());
+  if (!index) return true;
+  const std::string name = provider_.Lists().startupRegistry[*index].name;
+  const bool enable = ListView1.Checked(row);
+  const StartupChange change =
+      remove ? provider_.RemoveStartupEntry(*index) : provider_.SetStartupEntryEnabled(*index, enable);
   if (change == StartupChange::ValueGone) {
-    RemoveRegistryRow(row);
     const std::string why = texts_ ? (*texts_)[kValueGoneSlot] : MessageTexts::DefaultText(kValueGoneSlot);
     StatusBar1.SetPanelText(0, why + name);
     return false;
   }
-  if (change == StartupChange::Done && remove) {
-    RemoveRegistryRow(row);
-    return false;
-  }
-  return true;
+  return !(remove && change == StartupChange::Done);
 }
 
 void TfrmMain::ListView1MouseUp(int row) {
-  if (filling_ || ListView1.RowCount() == 0 || ListView1.SubItemCount(0) == 0) return;
-  if (row < 0 || row >= ListView1.RowCount()) return;
-  const bool checked = ListView1.Checked(row);
-  const StartupToggle toggle = StartupToggleFor(checked, ListView1.Data(row) == kAppliedEnabled);
+  if (filling_) return;
+  const std::optional<std::size_t> index = EntryIndexOfRow(ListView1, row, provider_.Lists().startupRegistry.size());
+  if (!index) return;
+  const StartupToggle toggle =
+      StartupToggleFor(ListView1.Checked(row), provider_.Lists().startupRegistry[*index].enabled);
   if (toggle == StartupToggle::None) return;
   ListView1.Select(row);
-  // The applied state follows the check box even when the key could not be
-  // written, as the user's click asked; the row keeps its load code.
-  if (!ChangeReg(row, false)) return;
-  ListView1.SetData(row, checked ? kAppliedEnabled : kAppliedDisabled);
-  if (static_cast<std::size_t>(row) < provider_.Edit().startupRegistry.size()) provider_.Edit().startupRegistry[row].enabled = checked;
+  // The entry's enabled state follows the check box even when the key could
+  // not be written, as the user's click asked; the row keeps its load code.
+  ChangeReg(row, false);
 }
 
 }  // namespace norvane

@@ -6,6 +6,7 @@
 
 #include "systools/ini_entries.h"
 #include "systools/service_views.h"
+#include "ui/message_pump.h"
 
 namespace norvane {
 namespace {
@@ -22,9 +23,9 @@ LRESULT CALLBACK DiscardKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-HFONT MakeFont(int height, int weight) {
-  return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Verdana");
+ui::UniqueFont MakeFont(int height, int weight) {
+  return ui::UniqueFont(CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Verdana"));
 }
 
 ui::ListViewOptions ReportView(bool checkBoxes, bool sorted = false) {
@@ -39,12 +40,12 @@ ui::ListViewOptions ReportView(bool checkBoxes, bool sorted = false) {
 }  // namespace
 
 TfrmMain::TfrmMain(ui::Interaction& interaction, SystemToolListProvider& lists)
-    : ui::Form(interaction), provider_(lists) {}
+    : ui::Form(interaction),
+      provider_(lists),
+      subscription_(provider_.Subscribe(
+          [this](SystemToolList list, ListChange change, std::size_t row) { ListChanged(list, change, row); })) {}
 
-TfrmMain::~TfrmMain() {
-  if (boldFont_) DeleteObject(boldFont_);
-  if (noteFont_) DeleteObject(noteFont_);
-}
+TfrmMain::~TfrmMain() = default;
 
 ui::FormOptions TfrmMain::Options() {
   ui::FormOptions o;
@@ -69,7 +70,7 @@ void TfrmMain::CreateControls() {
   CreateDriverPage(drivers);
   Label1.Create(*this, "Label1", "NOTE: Some changes will not take effect until the Computer is restarted.",
                 {8, 418, 624, 16});
-  Label1.SetFont(boldFont_);
+  Label1.SetFont(boldFont_.Get());
   StatusBar1.Create(*this, "StatusBar1", {640});
   CreateMenus();
   for (ui::ListView* list : {&ListView1, &ListView1_2, &ListView2, &ListView3, &ListView4, &ListView5})
@@ -90,10 +91,10 @@ void TfrmMain::AddGlyphs() {
 
 void TfrmMain::CreateStartupPage(ui::Panel& page) {
   Label2.Create(page, "Label2", "Registry:", {8, 6, 300, 16});
-  Label2.SetFont(boldFont_);
+  Label2.SetFont(boldFont_.Get());
   ListView1.Create(page, "ListView1", {8, 22, 608, 176}, ReportView(true));
   Label3.Create(page, "Label3", "Startup Folder:", {8, 204, 300, 16});
-  Label3.SetFont(boldFont_);
+  Label3.SetFont(boldFont_.Get());
   ListView1_2.Create(page, "ListView1_2", {8, 220, 608, 150}, ReportView(false));
   for (ui::ListView* list : {&ListView1, &ListView1_2}) {
     list->AddColumn("Startup Item", 150);
@@ -110,7 +111,7 @@ void TfrmMain::CreateServicePage(ui::Panel& page) {
   ListView2.AddColumn("Status", 70);
   ListView2.AddColumn("StartupType", 85);
   Label4.Create(page, "Label4", "NOTE:", {8, 314, 70, 24});
-  Label4.SetFont(noteFont_);
+  Label4.SetFont(noteFont_.Get());
   Image1.Create(page, "Image1", {80, 312, 24, 24}, LoadIconA(nullptr, IDI_WARNING));
   Label5.Create(page, "Label5", "= Non-Microsoft Service", {112, 318, 250, 16});
   cmdServiceRestart.Create(page, "cmdServiceRestart", "Restart Service", {8, 344, 116, 25});
@@ -127,7 +128,7 @@ void TfrmMain::CreateServicePage(ui::Panel& page) {
 
 void TfrmMain::CreateDriverPage(ui::Panel& page) {
   Label6.Create(page, "Label6", "Keyboard Filter Driver:", {8, 4, 300, 16});
-  Label6.SetFont(boldFont_);
+  Label6.SetFont(boldFont_.Get());
   ListView3.Create(page, "ListView3", {8, 20, 608, 96}, ReportView(false));
   ListView3.AddColumn("Name", 160);
   ListView3.AddColumn("Path", 420);
@@ -136,9 +137,9 @@ void TfrmMain::CreateDriverPage(ui::Panel& page) {
                 "Filter Driver. You should remove all Keyboard Filter Drivers in your Computer!",
                 {8, 118, 608, 28});
   Label8.Create(page, "Label8", "System.ini:", {8, 150, 200, 16});
-  Label8.SetFont(boldFont_);
+  Label8.SetFont(boldFont_.Get());
   Label9.Create(page, "Label9", "Win.ini:", {316, 150, 200, 16});
-  Label9.SetFont(boldFont_);
+  Label9.SetFont(boldFont_.Get());
   ListView4.Create(page, "ListView4", {8, 166, 300, 170}, ReportView(true));
   ListView4.AddColumn("Item", 275);
   ListView5.Create(page, "ListView5", {316, 166, 300, 170}, ReportView(true));
@@ -166,36 +167,74 @@ void TfrmMain::CreateMenus() {
   mnuDisabled = &PopupMenu2.Add("mnuDisabled", "&Disabled", [this] { mnuServiceStartupTypeClick(kStartDisabled); });
 }
 
-void TfrmMain::FormCreate() {
-  ListView2.Clear();
-  if (otherServiceList_) otherServiceList_->Clear();
-  ReloadLists();
-}
+void TfrmMain::FormCreate() { ReloadLists(); }
 
 // What the user sees is what the machine holds now, not what it held when the
 // program started: a fix may have removed values since.
 void TfrmMain::FormShow() { ReloadLists(); }
 
-void TfrmMain::LoadOnItsOwn(const std::function<void()>& load) {
+void TfrmMain::ReloadLists() {
+  // Each list is read on its own: an unreadable place shows its error and the
+  // other lists are still filled. A service listing that fails says so in its
+  // list instead.
+  provider_.Reload(
+      [this](SystemToolList list, const std::string& error) {
+        if (list != SystemToolList::Services) ReportListError(list, error);
+      },
+      ui::ProcessMessages);
+}
+
+void TfrmMain::ReloadList(SystemToolList list) {
   try {
-    load();
+    provider_.Reload(list);
   } catch (const std::exception& e) {
-    ReportError(e.what());
+    ReportListError(list, e.what());
   }
 }
 
-void TfrmMain::ReloadLists() {
-  ReloadStartupAndDriverLists();
-  LoadOnItsOwn([this] { LoadServices(); });
+void TfrmMain::ReportListError(SystemToolList list, const std::string& error) {
+  const bool ini = list == SystemToolList::SystemIni || list == SystemToolList::WinIni;
+  if (ini && error == kNoWindowsFolderText)
+    interaction().Message(hwnd(), kNoWindowsFolderText, "Scan INI files...", MB_OK | MB_ICONWARNING);
+  else
+    ReportError(error);
 }
 
-void TfrmMain::ReloadStartupAndDriverLists() {
-  // Each list is read on its own: an unreadable place shows its error and the
-  // other lists are still filled.
-  LoadOnItsOwn([this] { LoadStartupPrograms(); });
-  LoadOnItsOwn([this] { ScanKeyboardFilterDriver(); });
-  LoadOnItsOwn([this] { ScanSystemINI(kSystemIni); });
-  LoadOnItsOwn([this] { ScanSystemINI(kWinIni); });
+void TfrmMain::ListChanged(SystemToolList list, ListChange change, std::size_t row) {
+  if (!hwnd()) return;   // shown once the window is created
+  switch (list) {
+    case SystemToolList::StartupRegistry:
+    case SystemToolList::StartupFolders:
+      if (change == ListChange::Reloaded) {
+        // Icons read for earlier rows of either list go before the refill.
+        ReleaseProgramIcons();
+        ShowStartupRegistry();
+        ShowStartupFolders();
+      } else if (change == ListChange::RowChanged && list == SystemToolList::StartupRegistry) {
+        ShowStartupRegistryRow(row);
+      } else if (change == ListChange::RowRemoved) {
+        ui::ListView& view = list == SystemToolList::StartupRegistry ? ListView1 : ListView1_2;
+        if (static_cast<int>(row) < view.RowCount()) view.DeleteRow(static_cast<int>(row));
+      }
+      break;
+    case SystemToolList::Services:
+      if (change == ListChange::Reloaded)
+        ShowServices();
+      else
+        ShowServiceRow(row);
+      break;
+    case SystemToolList::KeyboardFilters:
+      ShowKeyboardFilters();
+      break;
+    case SystemToolList::SystemIni:
+    case SystemToolList::WinIni:
+      // The list view may still be notifying about the change that led here.
+      if (iniChangeRunning_)
+        PostMessageA(hwnd(), kRefillIniMessage, list == SystemToolList::SystemIni ? 0 : 1, 0);
+      else
+        ShowIniLines(list);
+      break;
+  }
 }
 
 LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -204,9 +243,8 @@ LRESULT TfrmMain::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (message == kRefillIniMessage) {
-    ui::ListView& list = wParam == 0 ? ListView4 : ListView5;
-    ScanSystemINI(wParam == 0 ? kSystemIni : kWinIni);
-    list.Focus();
+    ShowIniLines(wParam == 0 ? SystemToolList::SystemIni : SystemToolList::WinIni);
+    (wParam == 0 ? ListView4 : ListView5).Focus();
     return 0;
   }
   return ui::Form::HandleMessage(message, wParam, lParam);
@@ -218,11 +256,10 @@ void TfrmMain::PopupMenu1Popup() {
     case 0:
       enabled = GetFocus() == ListView1.hwnd() ? ListView1.SelectedIndex() >= 0 : ListView1_2.SelectedIndex() >= 0;
       break;
-    case 2: {
-      const int row = ListView3.SelectedIndex();
-      enabled = row >= 0 && ListView3.SubItemCount(row) > 0;
+    case 2:
+      enabled = EntryIndexOfRow(ListView3, ListView3.SelectedIndex(), provider_.Lists().keyboardFilters.size())
+                    .has_value();
       break;
-    }
     default:
       return;   // the menu is not attached there
   }
@@ -231,20 +268,23 @@ void TfrmMain::PopupMenu1Popup() {
 }
 
 void TfrmMain::mnuInfClick() {
+  const SystemToolLists& lists = provider_.Lists();
   if (PageControl.PageIndex() == 0) {
     if (GetFocus() == ListView1.hwnd()) {
-      const int row = ListView1.SelectedIndex();
-      if (row >= 0) ShowProperties(ListView1.SubItem(row, 2));
-    } else if (const int row = ListView1_2.SelectedIndex(); row >= 0) {
-      ShowProperties(ListView1_2.SubItem(row, 0));
+      if (const auto index = EntryIndexOfRow(ListView1, ListView1.SelectedIndex(), lists.startupRegistry.size()))
+        ShowProperties(lists.startupRegistry[*index].programPath);
+    } else if (const auto index =
+                   EntryIndexOfRow(ListView1_2, ListView1_2.SelectedIndex(), lists.startupFolders.size())) {
+      ShowProperties(lists.startupFolders[*index].command);
     }
   } else if (PageControl.PageIndex() == 2) {
-    if (const int row = ListView3.SelectedIndex(); row >= 0) ShowProperties(ListView3.SubItem(row, 0));
+    if (const auto index = EntryIndexOfRow(ListView3, ListView3.SelectedIndex(), lists.keyboardFilters.size()))
+      ShowProperties(lists.keyboardFilters[*index].driverPath);
   }
 }
 
 void TfrmMain::ShowProperties(const std::string& path) {
-  if (path.empty()) return;   // a placeholder row names nothing
+  if (path.empty()) return;
   interaction().Launch(hwnd(), ui::ShellLaunch{"properties", path, {}, {}, SW_SHOWNORMAL});
 }
 
@@ -254,20 +294,15 @@ void TfrmMain::mnuDelClick() {
     return interaction().Message(hwnd(), "Remove [" + caption + "] from this list?", "This action can not be undone!",
                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
   };
+  const SystemToolLists& lists = provider_.Lists();
   if (focus == ListView1.hwnd()) {
     const int row = ListView1.SelectedIndex();
-    // The placeholder row names no entry.
-    if (row < 0 || ListView1.SubItemCount(row) == 0) return;
-    if (confirm(ListView1.RowCaption(row))) ChangeReg(row, true);   // the row goes either way
+    const auto index = EntryIndexOfRow(ListView1, row, lists.startupRegistry.size());
+    if (index && confirm(lists.startupRegistry[*index].name)) ChangeReg(row, true);   // the row goes either way
   } else if (focus == ListView1_2.hwnd()) {
-    const int row = ListView1_2.SelectedIndex();
-    if (row < 0 || ListView1_2.SubItemCount(row) == 0) return;
-    if (!confirm(ListView1_2.RowCaption(row))) return;
+    const auto index = EntryIndexOfRow(ListView1_2, ListView1_2.SelectedIndex(), lists.startupFolders.size());
     // The entry in the Startup folder goes, not the program it points to.
-    if (!DeleteFileA(ListView1_2.SubItem(row, 2).c_str())) return;
-    ListView1_2.DeleteRow(row);
-    if (static_cast<std::size_t>(row) < provider_.Edit().startupFolders.size())
-      provider_.Edit().startupFolders.erase(provider_.Edit().startupFolders.begin() + row);
+    if (index && confirm(lists.startupFolders[*index].name)) provider_.RemoveStartupFolderEntry(*index);
   } else if (focus == ListView3.hwnd()) {
     DelKBf();
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "ui/menu.h"
 #include "ui/page_control.h"
 #include "ui/status_bar.h"
+#include "ui/ui_handles.h"
 
 namespace norvane {
 
@@ -33,41 +35,28 @@ class TfrmMain : public ui::Form {
 
   const SystemToolLists& Lists() const { return provider_.Lists(); }
 
-  // The main window's service list, which every fill of this window's list
-  // copies its rows into. Set before the window is created.
-  void SetOtherServiceList(ui::ListView* list) { otherServiceList_ = list; }
   // The program's texts; the built-in English ones until set.
   void SetMessageTexts(const MessageTexts& texts) { texts_ = &texts; }
 
-  // Reads every list from the machine again, each on its own (a list that
-  // cannot be read shows its error and the others are still filled). Runs
-  // each time the window is shown; call it after anything that changes the
-  // places these lists show: the fix, "Delete values", the Report Manager's
-  // actions.
+  // Reads every list from the machine again through the provider, each on its
+  // own (a list that cannot be read shows its error and the others are still
+  // filled). Runs each time the window is shown; call it after anything that
+  // changes the places these lists show: the fix, "Delete values", the Report
+  // Manager's actions. Every view of the lists redisplays what was read.
   void ReloadLists();
 
-  // Page 0.
+  // Page 0: reads both startup lists again.
   void LoadStartupPrograms();
-  // Moves or removes the row's value (see ChangeStartupEntry). A value that is
-  // no longer where the row says takes its row with it, and the status bar
-  // says why. False when the row went.
+  // Moves or removes the value of the row's entry (see the provider). A value
+  // that is no longer where the row says takes its row with it, and the status
+  // bar says why. False when the row went.
   bool ChangeReg(int row, bool remove);
   // Page 2.
   void ScanKeyboardFilterDriver();
   void DelKBf();
   void ScanSystemINI(const std::string& file);
-  void ChangeLine(const std::string& file, const std::string& oldLine, const std::string& newLine);
-  // Page 1: the service list as at creation (filled here, copied to the other list).
+  // Page 1: reads the services again.
   void LoadServices();
-  // Every list but the services, each on its own, as the main window's
-  // service refresh reloads them.
-  void ReloadStartupAndDriverLists();
-  // Shows a listing made elsewhere (the main window's refresh).
-  void ShowServices(const std::vector<ServiceRow>& rows);
-  void ShowServiceListMessage(const std::string& text);
-  // Stops the service of the first row whose path starts with pathPrefix (letter
-  // case ignored) and that stops; that row then says "Stopped".
-  bool StopServiceByPath(const std::string& pathPrefix);
 
   // Handlers, named as designed. Check boxes change by mouse only (keys are
   // discarded), so a check-state change is a click: the list view swallows the
@@ -124,25 +113,45 @@ class TfrmMain : public ui::Form {
   void CreateMenus();
   // Runs one load; an error is shown and the other loads go on.
   void LoadOnItsOwn(const std::function<void()>& load);
+  // Reads one list through the provider; an error is shown.
+  void ReloadList(SystemToolList list);
+  void ReportListError(SystemToolList list, const std::string& error);
+  // Redisplays the view of a list after the provider changed it.
+  void ListChanged(SystemToolList list, ListChange change, std::size_t row);
   void ShowStartupRegistry();
+  void ShowStartupRegistryRow(std::size_t index);
   void ShowStartupFolders();
-  void RemoveRegistryRow(int row);
+  void ShowKeyboardFilters();
+  void ShowServices();
+  void ShowServiceRow(std::size_t index);
+  // The provider's index of a row of the startup, filter or ini lists: they
+  // show the provider's entries in its order, row i for entry i, or one
+  // placeholder row when there are none.
+  static std::optional<std::size_t> EntryIndexOfRow(const ui::ListView& list, int row, std::size_t entries);
+  // The provider's index of the service a row of ListView2 shows, which sorts
+  // its rows: each row's data holds its index.
+  std::optional<std::size_t> ServiceIndexOfRow(int row) const;
   void AddGlyphs();
   // Icons read for earlier rows go before a refill, so the list does not grow.
   void ReleaseProgramIcons();
   int ProgramIcon(const std::string& path);
-  void ShowIniLines(ui::ListView& list, const std::vector<IniStartupLine>& lines);
-  void IniCheckChanged(ui::ListView& list, const std::string& file, int row);
-  void RunSelectedService(bool start);
+  void ShowIniLines(SystemToolList list);
+  void IniCheckChanged(SystemToolList list, int row);
+  // Start, stop (or restart) and start type of the selected service through
+  // the provider, with the list disabled and its column blank meanwhile.
+  void RunSelectedService(int column, const std::function<void(std::size_t index)>& action);
   void ShowProperties(const std::string& path);
   void SetServiceButtons(bool start, bool stop, bool restart, bool startupMode);
 
   SystemToolListProvider& provider_;
-  ui::ListView* otherServiceList_ = nullptr;
+  ListSubscription subscription_;
   const MessageTexts* texts_ = nullptr;
-  HFONT boldFont_ = nullptr;
-  HFONT noteFont_ = nullptr;
+  ui::UniqueFont boldFont_;
+  ui::UniqueFont noteFont_;
   bool filling_ = false;
+  // Set while this window's own ini check-box change runs: the list view is
+  // still notifying about it, so its refill is posted.
+  bool iniChangeRunning_ = false;
 };
 
 }  // namespace norvane

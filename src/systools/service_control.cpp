@@ -163,17 +163,8 @@ bool ListServices(const std::string& machine, DWORD serviceTypes, DWORD serviceS
 
 int StopServiceByPath(const std::vector<ServiceRow>& rows, const std::string& pathPrefix,
                       const std::function<void()>& pump) {
-  // Image paths are stored with and without quotes; compare them without. An
-  // empty text starts every path and a relative one names no program: either
-  // would stop whichever service happens to come first.
-  const std::string prefix = ToLowerAscii(WithoutLeadingQuote(pathPrefix));
-  if (!IsFullPath(prefix)) return -1;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (pump) pump();
-    if (!StartsWith(ToLowerAscii(WithoutLeadingQuote(rows[i].SubItem(ServiceRow::kPath))), prefix)) continue;
-    if (StopServiceByName({}, rows[i].SubItem(ServiceRow::kKeyName))) return static_cast<int>(i);
-  }
-  return -1;
+  return StopFirstServiceAtPath(
+      rows, pathPrefix, [](const std::string& keyName) { return StopServiceByName({}, keyName); }, pump);
 }
 
 bool IsWindows9xFamily() {

@@ -45,10 +45,7 @@ bool ListServices(const std::string& machine, DWORD serviceTypes, DWORD serviceS
 // does not name the system vendor (a missing file or resource counts as not).
 bool IsOtherVendorService(const std::string& imagePath);
 
-// Stops the service of the first row, in order, whose path starts with
-// pathPrefix (letter case and a leading quote on either side ignored) and that
-// stops; pump runs before each row. The index of that row, or -1 when none
-// stopped or pathPrefix is empty or not a full path.
+// StopFirstServiceAtPath with this machine's service manager.
 int StopServiceByPath(const std::vector<ServiceRow>& rows, const std::string& pathPrefix,
                       const std::function<void()>& pump = {});
 

@@ -2,7 +2,6 @@
 
 #include "base/message_slots.h"
 
-#include "systools/service_control.h"
 #include "systools/service_views.h"
 #include "ui/message_pump.h"
 
@@ -13,34 +12,55 @@ using namespace message_slots;
 
 }  // namespace
 
-void ServicePage::Refresh() {
-  list_.Clear();
-  processManager_.ListView2.Clear();
-  processManager_.ReloadStartupAndDriverLists();
-  if (IsWindows9xFamily()) {
-    processManager_.LoadServices();   // both lists say so and are disabled
-    return;
-  }
-  std::vector<ServiceRow> rows;
-  if (ListServices({}, SERVICE_WIN32, SERVICE_STATE_ALL, rows, ui::ProcessMessages))
-    processManager_.ShowServices(rows);
-  else
-    processManager_.ShowServiceListMessage(texts_[kCannotGetServiceList]);
+ServicePage::ServicePage(ui::Form& owner, ui::ListView& list, SystemToolListProvider& provider,
+                         const MessageTexts& texts)
+    : owner_(owner), list_(list), provider_(provider), texts_(texts) {
+  subscription_ = provider_.Subscribe([this](SystemToolList changed, ListChange change, std::size_t row) {
+    if (changed != SystemToolList::Services || !list_.hwnd()) return;
+    if (change == ListChange::Reloaded)
+      Show();
+    else
+      ShowServiceListingRow(list_, provider_, row, [this](const std::string& status) { return StatusWord(status); });
+  });
 }
 
-void ServicePage::RunSelected(bool start) {
+std::string ServicePage::StatusWord(const std::string& status) const {
+  if (status == "Running") return texts_[kRunning];
+  if (status == "Stopped") return texts_[kStopped];
+  return status;
+}
+
+void ServicePage::Show() {
+  ShowServiceListing(list_, provider_, texts_[kCannotGetServiceList],
+                     [this](const std::string& status) { return StatusWord(status); }, false);
+}
+
+void ServicePage::Refresh() {
+  provider_.Reload(
+      [this](SystemToolList list, const std::string& error) {
+        if (list != SystemToolList::Services) owner_.ReportError(error);
+      },
+      ui::ProcessMessages);
+}
+
+void ServicePage::RunSelected(const std::function<void(std::size_t index)>& action) {
   const int row = list_.SelectedIndex();
-  if (row < 0) return;
-  StartOrStopServiceRow(list_, row, start, texts_[start ? kRunning : kStopped]);
+  const std::optional<std::size_t> index = ServiceIndexOfListRow(list_, row, provider_);
+  if (!index) return;
+  RunOnServiceRow(list_, row, ServiceRow::kStatus, [&] { action(*index); });
   list_.Focus();
 }
 
-void ServicePage::StartSelected() { RunSelected(true); }
-void ServicePage::StopSelected() { RunSelected(false); }
+void ServicePage::StartSelected() {
+  RunSelected([this](std::size_t index) { provider_.StartServiceAt(index); });
+}
+
+void ServicePage::StopSelected() {
+  RunSelected([this](std::size_t index) { provider_.StopServiceAt(index); });
+}
 
 void ServicePage::RestartSelected() {
-  RunSelected(false);
-  RunSelected(true);
+  RunSelected([this](std::size_t index) { provider_.RestartServiceAt(index); });
 }
 
 }  // namespace norvane

@@ -1,5 +1,8 @@
 #include "systools/service_rules.h"
 
+#include "base/path_text.h"
+#include "systools/command_paths.h"
+
 namespace norvane {
 namespace {
 
@@ -40,6 +43,22 @@ ServiceButtons ServiceButtonStates(bool flag, const ServiceRow* row) {
   }
   buttons.startupMode = !isProtected;
   return buttons;
+}
+
+int StopFirstServiceAtPath(const std::vector<ServiceRow>& rows, const std::string& pathPrefix,
+                           const std::function<bool(const std::string& keyName)>& stop,
+                           const std::function<void()>& pump) {
+  // Image paths are stored with and without quotes; compare them without. An
+  // empty text starts every path and a relative one names no program: either
+  // would stop whichever service happens to come first.
+  const std::string prefix = ToLowerAscii(WithoutLeadingQuote(pathPrefix));
+  if (!IsFullPath(prefix)) return -1;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (pump) pump();
+    if (!StartsWith(ToLowerAscii(WithoutLeadingQuote(rows[i].SubItem(ServiceRow::kPath))), prefix)) continue;
+    if (stop(rows[i].SubItem(ServiceRow::kKeyName))) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 }  // namespace norvane

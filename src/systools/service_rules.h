@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,5 +56,13 @@ struct ServiceButtons {
 // start-type change either; otherwise running services offer stop and
 // restart, all others start.
 ServiceButtons ServiceButtonStates(bool flag, const ServiceRow* row);
+
+// Stops the service of the first row, in order, whose path starts with
+// pathPrefix (letter case and a leading quote on either side ignored) and for
+// which stop(key name) answers true; pump runs before each row. The index of
+// that row, or -1 when none stopped or pathPrefix is empty or not a full path.
+int StopFirstServiceAtPath(const std::vector<ServiceRow>& rows, const std::string& pathPrefix,
+                           const std::function<bool(const std::string& keyName)>& stop,
+                           const std::function<void()>& pump = {});
 
 }  // namespace norvane

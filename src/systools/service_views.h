@@ -1,12 +1,14 @@
-// What both service views share: filling a list view with service rows, the
-// one-row message lists, and one start or stop on a row.
+// What both service views share: showing the provider's service listing in a
+// list view, the one-row message lists, finding the service a row shows, and
+// running an action on a row.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "systools/service_rules.h"
+#include "systools/system_tool_list_provider.h"
 #include "ui/list_view.h"
 
 namespace norvane {
@@ -21,21 +23,31 @@ inline constexpr const char* kServicesNeedNt = "For Windows NT/2000/XP only!";
 // draws image 0 for a row that names none).
 int AddRowWithoutImage(ui::ListView& list, const std::string& caption);
 
-// Refills list with one row per service; images only when withImages is set.
-void ShowServiceRows(ui::ListView& list, const std::vector<ServiceRow>& rows, bool withImages);
+// The text a view shows for a status word of the listing ("Running"...);
+// empty: the word itself.
+using ServiceStatusWords = std::function<std::string(const std::string& status)>;
+
+// Refills list with one row per service of the provider, images only when
+// withImages is set. Each row's data holds its service's index in the
+// provider's list, since the list may sort its rows. Without a listing the
+// list gets one row saying why: kServicesNeedNt on the Windows 9x family (the
+// list is then disabled), unavailableText when the service manager could not
+// be asked.
+void ShowServiceListing(ui::ListView& list, const SystemToolListProvider& provider, const std::string& unavailableText,
+                        const ServiceStatusWords& words, bool withImages);
+// Shows the fields of the provider's service at index again in its row.
+void ShowServiceListingRow(ui::ListView& list, const SystemToolListProvider& provider, std::size_t index,
+                           const ServiceStatusWords& words);
 // Refills list with one row whose first sub-item is text.
 void ShowServiceMessage(ui::ListView& list, const std::string& text);
-// The rows a list view shows, as service rows.
-ServiceRow ServiceRowAt(const ui::ListView& list, int row);
+// The provider's index of the service that a row shows, or nothing (no row,
+// a message row, or a row of an earlier listing).
+std::optional<std::size_t> ServiceIndexOfListRow(const ui::ListView& list, int row,
+                                                 const SystemToolListProvider& provider);
 
-// A start, stop or start-type change on one row: column is blanked while
-// action works (it gets the row's key name), then shows successText, or its
-// old text when action fails. The list is disabled meanwhile, with the
-// hourglass. Answers action's result.
-bool RunServiceRowAction(ui::ListView& list, int row, int column, const std::string& successText,
-                         const std::function<bool(const std::string& keyName)>& action);
-// A start (or stop) of the row's service; the status column then shows
-// successText, or its old text when the service did not get there.
-bool StartOrStopServiceRow(ui::ListView& list, int row, bool start, const std::string& successText);
+// Runs action (a start, stop or start-type change through the provider) for a
+// row: column is blank meanwhile, the list disabled, with the hourglass. The
+// provider's change notice shows the row's new (or old) text.
+void RunOnServiceRow(ui::ListView& list, int row, int column, const std::function<void()>& action);
 
 }  // namespace norvane

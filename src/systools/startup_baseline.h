@@ -26,12 +26,6 @@ StartupBaseline ReadStartupBaseline(const std::string& baselineFile);
 // error ends the listing; the values listed until then are kept.
 std::vector<StartupF> ListStartupValues(const std::vector<BaselineRecord>& records);
 
-enum class StartupValueDeletion {
-  Deleted,
-  NotThere,        // the value did not exist (its key may have been created again)
-  KeyNotOpened,    // the key could neither be opened nor created
-  Failed,          // the value exists and the system refused to delete it
-};
 
 // Deletes one listed value, opening its key and creating the key when it is
 // missing.

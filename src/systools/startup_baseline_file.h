@@ -49,6 +49,14 @@ struct StartupF {
   }
 };
 
+// What deleting one listed value did.
+enum class StartupValueDeletion {
+  Deleted,
+  NotThere,        // the value did not exist (its key may have been created again)
+  KeyNotOpened,    // the key could neither be opened nor created
+  Failed,          // the value exists and the system refused to delete it
+};
+
 // Whether a value's data names the file at path: ignoring case, the data holds
 // the whole path, or the data is exactly the path's file name. An empty path or
 // file name names nothing: an empty text is part of every data.

@@ -23,23 +23,22 @@ std::string StartupPage::BaselineFile() const { return programFolder_ + kStartup
 
 void StartupPage::Refresh() {
   list_.Clear();
-  baseline_.clear();
-  const StartupBaseline file = ReadStartupBaseline(BaselineFile());
-  if (!file.countRead) return;
+  if (!provider_.ReloadStartupBaseline(BaselineFile())) return;
   if (writeLog) writeLog(kLogHeading);
-  baseline_ = ListStartupValues(file.records);
+  const std::vector<StartupF>& baseline = provider_.Lists().startupBaseline;
   list_.BeginUpdate();
-  for (const StartupF& value : baseline_) list_.AddSubItem(list_.AddRow(value.valueName), value.data);
+  for (const StartupF& value : baseline) list_.AddSubItem(list_.AddRow(value.valueName), value.data);
   list_.EndUpdate();
   if (writeLog)
-    for (const StartupF& value : baseline_)
+    for (const StartupF& value : baseline)
       for (const std::string& line : StartupValueLogLines(value)) writeLog(line);
 }
 
-const StartupF* StartupPage::FindListed(const std::string& name, const std::string& data) const {
-  for (const StartupF& value : baseline_)
-    if (value.valueName == name && value.data == data) return &value;
-  return nullptr;
+std::optional<std::size_t> StartupPage::FindListed(const std::string& name, const std::string& data) const {
+  const std::vector<StartupF>& baseline = provider_.Lists().startupBaseline;
+  for (std::size_t i = 0; i < baseline.size(); ++i)
+    if (baseline[i].valueName == name && baseline[i].data == data) return i;
+  return std::nullopt;
 }
 
 void StartupPage::DeleteValues() {
@@ -48,11 +47,14 @@ void StartupPage::DeleteValues() {
                    MB_YESNO | MB_ICONQUESTION | ui::kOnTop) != IDYES)
     return;
   for (int row = 0; row < list_.RowCount(); ++row) {
-    if (!list_.Checked(row) || list_.SubItemCount(row) < 1) continue;
-    const StartupF* found = FindListed(list_.RowCaption(row), list_.SubItem(row, 0));
+    // Rows show the baseline list in its order.
+    const std::vector<StartupF>& baseline = provider_.Lists().startupBaseline;
+    if (!list_.Checked(row) || static_cast<std::size_t>(row) >= baseline.size()) continue;
+    // The first value listed with the row's name and data goes, as it always has.
+    const std::optional<std::size_t> found = FindListed(baseline[row].valueName, baseline[row].data);
     if (!found) continue;
-    const StartupF value = *found;   // the boxes below run a message loop
-    switch (DeleteStartupValue(value)) {
+    const StartupF value = provider_.Lists().startupBaseline[*found];   // the boxes below run a message loop
+    switch (provider_.DeleteStartupValue(*found)) {
       case StartupValueDeletion::KeyNotOpened:
         seam.Message(owner_.hwnd(), texts_[kKeyValue] + value.valueName + texts_[kDoesNotExist], texts_[kError],
                      MB_OK | MB_ICONERROR | ui::kOnTop);

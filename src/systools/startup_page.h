@@ -1,14 +1,17 @@
 // The main window's startup page: every string value of the startup registry
 // baseline's keys, and deleting the ticked ones. Holds the page's list, not
-// the window; the listed values are the program-wide baseline list.
+// the window; the listed values are the system-tool list provider's startup
+// baseline, which the file inventory reads too.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/message_texts.h"
 #include "systools/startup_baseline_file.h"
+#include "systools/system_tool_list_provider.h"
 #include "ui/form.h"
 #include "ui/list_view.h"
 
@@ -18,11 +21,11 @@ class StartupPage {
  public:
   // programFolder ends with a backslash; "RegBase.rgk" is read from there at
   // each refresh.
-  StartupPage(ui::Form& owner, ui::ListView& list, std::vector<StartupF>& baseline, const MessageTexts& texts,
+  StartupPage(ui::Form& owner, ui::ListView& list, SystemToolListProvider& provider, const MessageTexts& texts,
               const std::string& programFolder)
-      : owner_(owner), list_(list), baseline_(baseline), texts_(texts), programFolder_(programFolder) {}
+      : owner_(owner), list_(list), provider_(provider), texts_(texts), programFolder_(programFolder) {}
 
-  // "Refresh": refills the list and the baseline list.
+  // "Refresh": reads the baseline list again and refills the list from it.
   void Refresh();
   // "Delete values": asks, deletes the values of the ticked rows, then refreshes.
   void DeleteValues();
@@ -37,12 +40,12 @@ class StartupPage {
   std::string BaselineFile() const;
 
  private:
-  // The first listed value with this name and data, or nullptr.
-  const StartupF* FindListed(const std::string& name, const std::string& data) const;
+  // The provider's index of the first listed value with this name and data.
+  std::optional<std::size_t> FindListed(const std::string& name, const std::string& data) const;
 
   ui::Form& owner_;
   ui::ListView& list_;
-  std::vector<StartupF>& baseline_;
+  SystemToolListProvider& provider_;
   const MessageTexts& texts_;
   const std::string& programFolder_;
 };

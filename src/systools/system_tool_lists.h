@@ -13,6 +13,7 @@
 #include "systools/ini_lines.h"
 #include "systools/keyboard_filters.h"
 #include "systools/service_rules.h"
+#include "systools/startup_baseline_file.h"
 #include "systools/startup_entries.h"
 
 namespace norvane {
@@ -27,11 +28,17 @@ struct SystemToolLists {
   std::vector<KeyboardFilter> keyboardFilters;
   std::vector<IniStartupLine> systemIni;
   std::vector<IniStartupLine> winIni;
+  // The extended startup file list: shell extensions, browser helper objects,
+  // AppInit_DLLs and the like, in the order found (an entry may be empty).
+  std::vector<std::string> extendedStartupFiles;
+  // The string values of the "RegBase.rgk" keys, as the startup page lists them.
+  std::vector<StartupF> startupBaseline;
 };
 
 enum class SystemToolList { StartupRegistry, StartupFolders, KeyboardFilters, SystemIni, WinIni, Services };
 
-// In the order the window loads them.
+// The lists the Runtime & Process Manager shows, in the order it loads them.
+// The extended startup files and the startup baseline have loads of their own.
 inline constexpr SystemToolList kEverySystemToolList[] = {
     SystemToolList::StartupRegistry, SystemToolList::StartupFolders, SystemToolList::KeyboardFilters,
     SystemToolList::SystemIni,       SystemToolList::WinIni,         SystemToolList::Services};

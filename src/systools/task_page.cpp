@@ -30,9 +30,10 @@ void TaskPage::EndTasks() {
   if (seam.Message(owner_.hwnd(), texts_[kTerminateQuestion], texts_[kQuestion],
                    MB_YESNO | MB_ICONQUESTION | ui::kOnTop) != IDYES)
     return;
+  // Rows show the paths of the last refresh, in their order.
   std::vector<std::string> ticked;
-  for (int row = 0; row < list_.RowCount(); ++row)
-    if (list_.Checked(row)) ticked.push_back(list_.RowCaption(row));
+  for (int row = 0; row < list_.RowCount() && static_cast<std::size_t>(row) < paths_.size(); ++row)
+    if (list_.Checked(row)) ticked.push_back(paths_[row]);
   SystemFilePresence presence;
   norvane::EndTasks(ticked, deleteFiles_.Checked(), presence, [&](const std::string& path) {
     seam.Message(owner_.hwnd(), texts_[kCannotDeleteProcess] + path, texts_[kError], MB_OK | MB_ICONERROR | ui::kOnTop);

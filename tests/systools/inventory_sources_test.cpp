@@ -6,6 +6,7 @@
 #include "scan/file_tests.h"
 #include "base/path_text.h"
 #include "systools/extended_startup.h"
+#include "systools/live_system_tool_machine.h"
 
 namespace norvane {
 namespace {
@@ -95,11 +96,15 @@ class ExtendedStartupInventory : public SystemToolInventory {
 };
 
 TEST_F(ExtendedStartupInventory, ExtendedStartupFilesFillTheSharedListAndAddClsidLines) {
-  std::vector<std::string> files{"stale entry"};
-  ExtendedStartupInventorySource clsid(files);
+  LiveSystemToolMachine machine;
+  SystemToolListProvider provider(machine);
+  ExtendedStartupInventorySource clsid(provider);
   FileInventory inventory;
   BuildFileInventory(inventory, {&clsid});
+  const std::vector<std::string>& files = provider.Lists().extendedStartupFiles;
   EXPECT_EQ(files, CollectExtendedStartupFiles());
+  BuildFileInventory(inventory, {&clsid});
+  EXPECT_EQ(files, CollectExtendedStartupFiles());   // collected again, not doubled
   const std::string bho = ToLowerAscii(bho_), notify = ToLowerAscii(notify_);
   for (const std::string& path : {bho, notify}) {
     EXPECT_EQ(std::count(files.begin(), files.end(), path), 1) << path;
@@ -109,27 +114,30 @@ TEST_F(ExtendedStartupInventory, ExtendedStartupFilesFillTheSharedListAndAddClsi
 }
 
 // The list is program-wide: whatever the message pump runs (a Report Manager
-// refresh) may refill it while the lines are added. The lines come from the
-// collection made for this build all the same.
+// refresh) may collect it again while the lines are added. The lines come from
+// the collection made for this build all the same.
 TEST_F(ExtendedStartupInventory, ARefillOfTheSharedListDuringThePumpChangesNoLine) {
-  std::vector<std::string> files;
-  ExtendedStartupInventorySource clsid(files);
+  LiveSystemToolMachine machine;
+  SystemToolListProvider provider(machine);
+  ExtendedStartupInventorySource clsid(provider);
   FileInventory inventory;
   bool refilled = false;
   InventoryProgress progress;
   progress.pump = [&] {
-    // Same size, so a loop over the shared list reads the new texts.
-    if (!files.empty() && !refilled) {
-      files.assign(files.size(), "C:\\refilled.dll");
+    // Once the lines are being added: the helper object goes, and the list
+    // is collected again without it.
+    if (!provider.Lists().extendedStartupFiles.empty() && !refilled) {
       refilled = true;
+      DeleteRegTree(HKEY_LOCAL_MACHINE, kBhoKey);
+      provider.ReloadExtendedStartupFiles();
     }
   };
   BuildFileInventory(inventory, {&clsid}, progress);
   ASSERT_TRUE(refilled);
   const std::string bho = ToLowerAscii(bho_), notify = ToLowerAscii(notify_);
+  EXPECT_EQ(std::count(provider.Lists().extendedStartupFiles.begin(), provider.Lists().extendedStartupFiles.end(), bho), 0);
   EXPECT_TRUE(Has(inventory, LineFor(kInventoryClsidKind, bho)));
   EXPECT_TRUE(Has(inventory, LineFor(kInventoryClsidKind, notify)));
-  for (const std::string& line : inventory.Lines()) EXPECT_EQ(line.find("refilled"), std::string::npos) << line;
 }
 
 }  // namespace

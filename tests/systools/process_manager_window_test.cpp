@@ -87,11 +87,12 @@ class ProcessManagerWindow : public ::testing::Test {
     fs::remove(driver_ + ".del", ignored);
   }
 
-  // Creates the window: it reads the machine now.
+  // Creates the window: it reads the machine now. The host's service page
+  // shows the same listing.
   TfrmMain& Create() {
+    texts_.AssignDefaults();
     host_.Create(HostOptions());
     form_ = std::make_unique<TfrmMain>(ui_, lists_);
-    form_->SetOtherServiceList(&host_.ListView2);
     form_->Create(TfrmMain::Options());
     return *form_;
   }
@@ -100,6 +101,9 @@ class ProcessManagerWindow : public ::testing::Test {
   LiveSystemToolMachine machine_;
   SystemToolListProvider lists_{machine_};
   HostForm host_{ui_};
+  MessageTexts texts_;
+  // The main window's service page, with the host form standing in for the main window.
+  ServicePage page_{host_, host_.ListView2, lists_, texts_};
   std::unique_ptr<TfrmMain> form_;
   std::vector<std::unique_ptr<RegKeyValuesGuard>> runKeys_;
   ScratchFolder userStartup_{"pm_startup_cu"};
@@ -410,6 +414,8 @@ TEST_F(ProcessManagerWindow, ServiceButtonsStartStopRestartAndChangeTheStartType
   form.cmdServiceStart.Click();
   EXPECT_EQ(services_.State(kPlainService), static_cast<DWORD>(SERVICE_RUNNING));
   EXPECT_EQ(form.ListView2.SubItem(row, ServiceRow::kStatus), "Running");
+  // The main window's view shows the provider's row too.
+  EXPECT_EQ(host_.ListView2.SubItem(RowOf(host_.ListView2, kPlainDisplay), ServiceRow::kStatus), "Running");
   EXPECT_FALSE(form.cmdServiceStart.Enabled());
   EXPECT_TRUE(form.cmdServiceStop.Enabled());
   EXPECT_TRUE(form.cmdServiceRestart.Enabled());
@@ -475,10 +481,12 @@ TEST_F(ProcessManagerWindow, StopServiceByPathMarksTheRowStopped) {
   TfrmMain& form = Create();
   ASSERT_TRUE(StartServiceByName({}, kPlainService));
   const int row = RowOf(form.ListView2, kPlainDisplay);
-  EXPECT_TRUE(form.StopServiceByPath("\"" + ProgramDirectory() + "\\HELPER_SERVICE.exe"));
+  // The Report Manager's stop goes through the provider; both views show the row.
+  EXPECT_GE(lists_.StopServiceByPath("\"" + ProgramDirectory() + "\\HELPER_SERVICE.exe"), 0);
   EXPECT_EQ(services_.State(kPlainService), static_cast<DWORD>(SERVICE_STOPPED));
   EXPECT_EQ(form.ListView2.SubItem(row, ServiceRow::kStatus), "Stopped");
-  EXPECT_FALSE(form.StopServiceByPath("C:\\nowhere\\"));
+  EXPECT_EQ(host_.ListView2.SubItem(RowOf(host_.ListView2, kPlainDisplay), ServiceRow::kStatus), "Stopped");
+  EXPECT_EQ(lists_.StopServiceByPath("C:\\nowhere\\"), -1);
 }
 
 TEST_F(ProcessManagerWindow, Message1033EndsTheProgram) {
@@ -495,9 +503,7 @@ TEST_F(ProcessManagerWindow, Message1033EndsTheProgram) {
 // The main window's service page, with the host form standing in for the main window.
 TEST_F(ProcessManagerWindow, TheMainWindowsRefreshReloadsBothWindows) {
   TfrmMain& form = Create();
-  MessageTexts texts;
-  texts.AssignDefaults();
-  ServicePage page(host_, host_.ListView2, form, texts);
+  ServicePage& page = page_;
   WriteRegString(HKEY_CURRENT_USER, kRun, "nvtest_late", "C:\\late.exe");
   WriteFileText(systemIni_, "[boot]\r\n");
   services_.Add("NorvaneTestLate", "Norvane Test Late Service", TestServiceSet::HelperCommand("helper_service.exe"));
@@ -513,9 +519,7 @@ TEST_F(ProcessManagerWindow, TheMainWindowsRefreshReloadsBothWindows) {
 // only: the service views and every other list are still filled.
 TEST_F(ProcessManagerWindow, TheMainWindowsRefreshFillsTheServicesWhenAListCannotBeRead) {
   TfrmMain& form = Create();
-  MessageTexts texts;
-  texts.AssignDefaults();
-  ServicePage page(host_, host_.ListView2, form, texts);
+  ServicePage& page = page_;
   WriteRegString(HKEY_CURRENT_USER, kRun, "nvtest_late", "C:\\late.exe");
   services_.Add("NorvaneTestLate", "Norvane Test Late Service", TestServiceSet::HelperCommand("helper_service.exe"));
   const std::string tooLong = "kbdclass"s + '\0' + std::string(300, 'x') + '\0' + '\0';
@@ -549,11 +553,9 @@ TEST_F(ProcessManagerWindow, TheMainWindowsRefreshFillsTheServicesWhenAListCanno
 
 TEST_F(ProcessManagerWindow, TheMainWindowsButtonsWriteTheMessageTexts) {
   TfrmMain& form = Create();
-  MessageTexts texts;
-  texts.AssignDefaults();
-  texts.Set(112, "Laeuft");
-  texts.Set(113, "Angehalten");
-  ServicePage page(host_, host_.ListView2, form, texts);
+  texts_.Set(112, "Laeuft");
+  texts_.Set(113, "Angehalten");
+  ServicePage& page = page_;
   page.StartSelected();   // no row: nothing
   EXPECT_EQ(services_.State(kPlainService), static_cast<DWORD>(SERVICE_STOPPED));
   const int row = RowOf(host_.ListView2, kPlainDisplay);
@@ -561,8 +563,10 @@ TEST_F(ProcessManagerWindow, TheMainWindowsButtonsWriteTheMessageTexts) {
   page.StartSelected();
   EXPECT_EQ(services_.State(kPlainService), static_cast<DWORD>(SERVICE_RUNNING));
   EXPECT_EQ(host_.ListView2.SubItem(row, ServiceRow::kStatus), "Laeuft");
-  // Only the row acted on changes: the other view catches up at the next refresh.
-  EXPECT_EQ(form.ListView2.SubItem(RowOf(form.ListView2, kPlainDisplay), ServiceRow::kStatus), "Stopped");
+  // Both views show the provider's row, each in its own words.
+  EXPECT_EQ(form.ListView2.SubItem(RowOf(form.ListView2, kPlainDisplay), ServiceRow::kStatus), "Running");
+  EXPECT_EQ(lists_.Lists().services[*ServiceIndexOfListRow(host_.ListView2, row, lists_)].SubItem(ServiceRow::kStatus),
+            "Running");
   page.RestartSelected();
   EXPECT_EQ(services_.State(kPlainService), static_cast<DWORD>(SERVICE_RUNNING));
   EXPECT_EQ(host_.ListView2.SubItem(row, ServiceRow::kStatus), "Laeuft");

@@ -2,6 +2,7 @@
 
 #include "machine_state.h"
 #include "startup_baseline_printing.h"
+#include "systools/live_system_tool_machine.h"
 #include "ui/scripted_interaction.h"
 
 namespace norvane {
@@ -35,6 +36,15 @@ struct Row {
 };
 void PrintTo(const Row& row, std::ostream* out) { *out << row.caption << " = " << row.value; }
 
+// This machine, whose baseline values can be given instead of read.
+class BaselineMachine : public LiveSystemToolMachine {
+ public:
+  std::optional<std::vector<StartupF>> ListStartupBaseline(const std::string& baselineFile) override {
+    return listed ? listed : LiveSystemToolMachine::ListStartupBaseline(baselineFile);
+  }
+  std::optional<std::vector<StartupF>> listed;
+};
+
 // A baseline of two test keys under HKEY_CURRENT_USER, in the page's folder.
 class StartupPageTest : public ::testing::Test {
  protected:
@@ -64,8 +74,10 @@ class StartupPageTest : public ::testing::Test {
   MessageTexts texts_;
   ui::ScriptedInteraction ui_;
   StartupForm form_{ui_};
-  std::vector<StartupF> baseline_;
-  StartupPage page_{form_, form_.List3, baseline_, texts_, programFolder_};
+  BaselineMachine machine_;
+  SystemToolListProvider provider_{machine_};
+  const std::vector<StartupF>& baseline_ = provider_.Lists().startupBaseline;
+  StartupPage page_{form_, form_.List3, provider_, texts_, programFolder_};
   std::vector<std::string> log_;
 };
 
@@ -165,8 +177,9 @@ TEST_F(StartupPageTest, DeleteValuesOnARemovedKeyCreatesItAgainAndReportsNothing
 
 TEST_F(StartupPageTest, DeleteValuesReportsAKeyThatCannotBeOpened) {
   // A key name longer than the registry allows can be neither opened nor created.
-  baseline_.push_back({1, kKeyA + "\\" + std::string(300, 'k'), "lost", "c:\\lost.exe"});
-  form_.List3.AddSubItem(form_.List3.AddRow("lost"), "c:\\lost.exe");
+  machine_.listed = std::vector<StartupF>{{1, kKeyA + "\\" + std::string(300, 'k'), "lost", "c:\\lost.exe"}};
+  page_.Refresh();
+  ASSERT_EQ(Rows(), (std::vector<Row>{{"lost", "c:\\lost.exe"}}));
   form_.List3.SetChecked(0, true);
   ui_.answers.push_back(IDYES);
   page_.DeleteValues();

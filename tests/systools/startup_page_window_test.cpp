@@ -36,8 +36,8 @@ TEST_F(StartupPageWindowTest, ListedAtFirstActivationAndDeletedThroughTheButtons
   ASSERT_EQ(form().List3.RowCount(), 2);
   EXPECT_EQ(form().List3.RowCaption(1), "nvwin");
   EXPECT_EQ(form().List3.SubItem(1, 0), "\"c:\\nvwin.exe\" /min");
-  ASSERT_EQ(shared.startupBaseline.size(), 2u);
-  EXPECT_EQ(shared.startupBaseline[1].valueName, "nvwin");
+  ASSERT_EQ(shared.systemTools.Lists().startupBaseline.size(), 2u);
+  EXPECT_EQ(shared.systemTools.Lists().startupBaseline[1].valueName, "nvwin");
 
   form().List3.SetChecked(1, true);
   ui.answers = {IDYES};
@@ -50,7 +50,7 @@ TEST_F(StartupPageWindowTest, ListedAtFirstActivationAndDeletedThroughTheButtons
   WriteRegString(HKEY_CURRENT_USER, kTestKey, "nvlater", "c:\\later.exe");
   Click(form().Button15);   // "Refresh"
   EXPECT_EQ(form().List3.RowCount(), 2);
-  EXPECT_EQ(shared.startupBaseline.size(), 2u);
+  EXPECT_EQ(shared.systemTools.Lists().startupBaseline.size(), 2u);
 }
 
 TEST_F(StartupPageWindowTest, TheScanInventoryHasALineForEachListedValue) {

@@ -74,17 +74,15 @@ int Run(int argc, char** argv) {
   // Manager and startup page list, read here without them when the scan starts.
   LiveSystemToolMachine systemToolMachine;
   SystemToolListProvider systemTools(systemToolMachine);
-  std::vector<StartupF> baseline;
-  std::vector<std::string> extendedStartupFiles;
-  AutostartInventorySources autostart(baseline, systemTools.Lists(), extendedStartupFiles, texts);
+  AutostartInventorySources autostart(systemTools, texts);
 
   QuickScanOptions options;
   options.reportOnly = arguments.reportOnly;
   options.prepare = [&] {
-    systemTools.Reload([](const std::string& error) {
+    systemTools.Reload([](SystemToolList, const std::string& error) {
       std::fprintf(stderr, "nvscan: an autostart place could not be read: %s\n", error.c_str());
     });
-    baseline = ListStartupValues(ReadStartupBaseline(ProgramFolder() + kStartupBaselineFileName).records);
+    systemTools.ReloadStartupBaseline(ProgramFolder() + kStartupBaselineFileName);
     ProcessInventorySource processes(machine.Processes());
     std::vector<InventorySource*> sources = {&processes};
     for (InventorySource* source : autostart.All()) sources.push_back(source);
