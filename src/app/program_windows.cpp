@@ -1,6 +1,7 @@
 #include "app/program_windows.h"
 
 #include "app/language_walk.h"
+#include "scan/process_snapshot.h"
 
 namespace norvane {
 
@@ -13,7 +14,8 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
       form9(interaction, shared.texts, shared.quarantine),
       frmMain(interaction, shared.systemTools),
       form12(interaction),
-      formIG(interaction),
+      formIG(interaction, shared.ignoreLists, shared.programFolder,
+             [](const std::string& fileName) { TerminateByFileName(fileName); }),
       formL(interaction, shared),
       formR(interaction),
       optscan(interaction),

@@ -8,6 +8,7 @@
 #include "base/message_texts.h"
 #include "platform/settings.h"
 #include "database/database_stream.h"
+#include "ignore/ignore_lists.h"
 #include "locations/folder_kind.h"
 #include "quarantine/quarantine_coding.h"
 #include "quarantine/quarantine_store.h"
@@ -41,6 +42,9 @@ struct SharedObjects {
   // The quarantine beside the program, keyed by the password setting; set up
   // again once the settings are read.
   QuarantineStore quarantine{"", kDefaultQuarantinePassword};
+  // Files, folders and registry values the user wants left alone, from the
+  // program folder's list files.
+  IgnoreLists ignoreLists;
 };
 
 }  // namespace norvane
