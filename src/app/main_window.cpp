@@ -22,6 +22,29 @@ constexpr const char* kConnectionErrorText =
     "2. Open Microsoft Internet Explorer and Turn off option Work offline if it is active.\r"
     "3. Make sure that you have latest Microsoft Internet Explorer version.";
 
+// "Add to ignore list" on a results row: a file entry for the row's file (its
+// threat name and MD5 kept beside it, for whoever reads the list later), or a
+// folder entry for an infected folder, saved at once so that nvscan and the
+// Ignore list window see it too.
+void AddRowToIgnoreList(SharedObjects& shared, int row) {
+  if (row < 0) return;
+  for (const TFileList& alert : shared.scan.alerts.Items()) {
+    if (alert.Row != row) continue;
+    TFileIgnoreList entry;
+    if (alert.IsFolder) {
+      entry = FolderIgnoreEntry(alert.Path);
+    } else {
+      entry.EntryKind = "File";
+      entry.IgnoredPath = alert.Path;
+      entry.Text3 = alert.VirusName;
+      entry.Text4 = alert.Md5;
+    }
+    shared.ignoreLists.AddFileIgnoreEntry(entry);
+    shared.ignoreLists.SaveFileIgnoreList(shared.programFolder + kFileIgnoreListName);
+    return;
+  }
+}
+
 }  // namespace
 
 TForm1::TForm1(ui::Interaction& interaction, SharedObjects& shared, std::function<std::string()> systemName)
@@ -225,6 +248,8 @@ void TForm1::CreateScanMenu() {
   ScanMenu.Create(*this, ui::Menu::Type::Popup);
   ui::MenuItem& mm1 = ScanMenu.Add("mm1", "Fix current threats", [this] { Button2Click(); });
   ui::MenuItem& mm2 = ScanMenu.Add("mm2", "Add to Quarantine", [this] { xpButton5Click(); });
+  ScanMenu.Add("mm3", "Add to ignore list", [this] { AddRowToIgnoreList(shared_, List1.ItemIndex()); }).hint =
+      ui::kNoTranslationHint;
   for (ui::MenuItem* item : {&mm1, &mm2}) {
     item->hint = ui::kNoTranslationHint;
     item->SetEnabled(Button2.Enabled());

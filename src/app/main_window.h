@@ -126,7 +126,8 @@ class TForm1 : public ui::Form {
   ui::Timer Timer1;
   ui::Timer Timer3;
   ui::Menu SystemMenu;
-  // The results list's pop-up menu: "Fix current threats" and "Add to Quarantine".
+  // The results list's pop-up menu: "Fix current threats", "Add to Quarantine" and
+  // "Add to ignore list".
   ui::Menu ScanMenu;
 
  protected:

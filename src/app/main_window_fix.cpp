@@ -35,6 +35,7 @@ FixSummary MainWindowFix::Fix() { return Fix({}); }
 FixSummary MainWindowFix::Fix(const std::vector<std::string>& leaveAlone) {
   // The baseline beside the program names the autostart keys to search.
   LiveRemedyMachine machine(shared_.programFolder + kStartupBaselineFileName);
+  machine.SetRegIgnoreList(&shared_.ignoreLists.RegIgnoreEntries());
   FixAlerts fix(shared_.scan, shared_.texts, machine, *this);
   fix.uploadLog = uploadLog;
   if (!leaveAlone.empty()) {

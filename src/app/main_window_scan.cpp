@@ -44,6 +44,7 @@ void MainWindowScan::Run() {
 
 ScanSummary MainWindowScan::Scan() {
   QuickScanOptions options;
+  options.ignoredFiles = &shared_.ignoreLists.FileIgnoreEntries();
   options.prepare = [this] {
     ShowPending();  // "Initialize some settings, please wait..."
     if (refreshServices) refreshServices();

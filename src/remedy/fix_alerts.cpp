@@ -15,6 +15,8 @@ namespace {
 using namespace message_slots;
 
 const char kFolderFailedRow[] = "Err...";
+// Not a text of the language table: said only in the scan log.
+const char kLeftInPlaceLogText[] = ": On the registry ignore list, left in place: ";
 const char kFileFailedRowPrefix[] = "[Err] ";
 
 bool IsPrimary(const TFileList& alert) { return !alert.FromFullScan && !alert.InFolder; }
@@ -101,6 +103,7 @@ FixAlerts::Step FixAlerts::DeleteWithRetries(const std::string& path) {
   attempt();
   // Failures are ignored: only the file's presence decides.
   machine_.RemoveAutostartValues(path);
+  for (const std::string& value : machine_.TakeValuesLeftInPlace()) Log(kLeftInPlaceLogText + value);
   // At least one more attempt, so every file is deleted twice: a program
   // ended a moment ago may still hold it the first time.
   do {

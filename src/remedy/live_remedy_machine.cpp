@@ -55,8 +55,11 @@ bool LiveRemedyMachine::RemoveFolder(const std::string& path) { return RemoveDir
 void LiveRemedyMachine::TerminateByFileName(const std::string& fileName) { norvane::TerminateByFileName(fileName); }
 
 bool LiveRemedyMachine::RemoveAutostartValues(const std::string& path) {
-  return !startupBaselineFile_.empty() && RemoveAutostartValuesFor(startupBaselineFile_, path);
+  return !startupBaselineFile_.empty() &&
+         RemoveAutostartValuesFor(startupBaselineFile_, path, regIgnoreList_, &valuesLeftInPlace_);
 }
+
+std::vector<std::string> LiveRemedyMachine::TakeValuesLeftInPlace() { return std::exchange(valuesLeftInPlace_, {}); }
 
 AddResult LiveRemedyMachine::AddToQuarantine(const std::string& path, const std::string& taskName,
                                              const std::string& md5) {

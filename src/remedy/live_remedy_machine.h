@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ignore/ignore_lists.h"
 #include "remedy/remedy_machine.h"
 
 namespace norvane {
@@ -26,6 +27,9 @@ class LiveRemedyMachine : public RemedyMachine {
   bool RemoveFolder(const std::string& path) override;
   void TerminateByFileName(const std::string& fileName) override;
   bool RemoveAutostartValues(const std::string& path) override;
+  std::vector<std::string> TakeValuesLeftInPlace() override;
+  // Registry values the fix leaves in place; none unless given.
+  void SetRegIgnoreList(const std::vector<TRegIgnoreList>* entries) { regIgnoreList_ = entries; }
   AddResult AddToQuarantine(const std::string& path, const std::string& taskName, const std::string& md5) override;
   std::optional<EarlierCopy> EarlierCopyOf(const std::string& path) override;
   double MonotonicSeconds() override;
@@ -35,6 +39,8 @@ class LiveRemedyMachine : public RemedyMachine {
  private:
   std::string startupBaselineFile_;
   QuarantineStore* store_;
+  const std::vector<TRegIgnoreList>* regIgnoreList_ = nullptr;
+  std::vector<std::string> valuesLeftInPlace_;
 };
 
 }  // namespace norvane

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "quarantine/add_result.h"
 
@@ -46,6 +47,9 @@ class RemedyMachine {
   virtual void TerminateByFileName(const std::string& fileName) = 0;
   // Deletes the autostart registry values that name the file; true when one went.
   virtual bool RemoveAutostartValues(const std::string& path) = 0;
+  // The autostart values that named a file but stayed because the registry
+  // ignore list names them, since the last call.
+  virtual std::vector<std::string> TakeValuesLeftInPlace() { return {}; }
 
   // The quarantine the alerts are copied into.
   virtual AddResult AddToQuarantine(const std::string& path, const std::string& taskName, const std::string& md5) = 0;

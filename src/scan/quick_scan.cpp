@@ -5,6 +5,7 @@
 #include "base/message_slots.h"
 #include "base/message_texts.h"
 #include "database/threat_record.h"
+#include "ignore/ignore_match.h"
 #include "scan/file_inventory.h"
 #include "scan/name_patterns.h"
 #include "base/path_text.h"
@@ -16,6 +17,8 @@ namespace {
 using namespace message_slots;
 
 const char kLockPrefix[] = "Lock:";
+// Not a text of the language table: said only in the scan log.
+const char kIgnoredLogText[] = ": On the ignore list, not reported: ";
 const char kPatternNamePrefix[] = "Lock:Sys32.";
 const char kFoundBoxTail[] = " dangerous files on your computer, Click on \"Fix\" button to Fix Selected Issues.";
 const char kDatabaseUnavailableLog[] = ": The threat database is missing or unreadable, nothing was scanned.";
@@ -60,6 +63,12 @@ const std::string& QuickScan::Now() {
 
 void QuickScan::Log(const std::string& text) { sink_.LogLine(Now() + text); }
 
+bool QuickScan::Ignored(const std::string& path) {
+  if (!options_.ignoredFiles || !IsIgnoredFile(*options_.ignoredFiles, path)) return false;
+  if (ignoredLogged_.insert(ToLowerAscii(path)).second) Log(kIgnoredLogText + path);
+  return true;
+}
+
 bool QuickScan::Aborted() { return state_.abortRequested; }
 
 bool QuickScan::DatabaseHasRecords(const SystemFolders& folders) {
@@ -83,6 +92,7 @@ ScanSummary QuickScan::Run(const QuickScanOptions& options) {
   totalRecords_ = 0;
   reportHeaderWritten_ = false;
   hitFacts_.clear();
+  ignoredLogged_.clear();
   timeStale_ = true;
 
   machine_.BeginScan();
@@ -187,6 +197,7 @@ void QuickScan::HandleRecord(const ThreatRecord& threat) {
 
 void QuickScan::HandleFolderRecord(const ThreatRecord& threat) {
   const TsVirName& record = threat.record;
+  if (Ignored(record.Folder)) return;
   state_.found = true;
   // A folder named twice by the database is reported and walked once: a
   // second walk would only report its files as unreadable.
@@ -216,6 +227,8 @@ void QuickScan::WalkInfectedFolder(const std::string& folder, const std::string&
   if (base.size() > kMaxWalkPath) return;
   for (const FolderEntry& entry : machine_.ListFolder(base)) {
     const std::string path = base + entry.name;
+    // What the user keeps stays out of the alerts, so the fix leaves it (and so its folder).
+    if (entry.name != "." && entry.name != ".." && Ignored(path)) continue;
     if (!entry.isFolder) {
       TFileList alert;
       alert.Path = path;
@@ -294,6 +307,7 @@ void QuickScan::TestPath(const std::string& path, const std::string& virusName, 
       if (Aborted()) return;
     }
     if (!machine_.FilePresent(candidate.path)) continue;
+    if (Ignored(candidate.path)) continue;
 
     std::string shown = candidate.display;
     if (shown.find(kLockPrefix) != std::string::npos) shown = RemoveFirst(shown, kLockPrefix);

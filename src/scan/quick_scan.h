@@ -8,9 +8,12 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 #include <utility>
 
 #include "database/database_stream.h"
+#include "ignore/ignore_lists.h"
 #include "scan/scan_machine.h"
 #include "scan/scan_sink.h"
 #include "scan/scan_state.h"
@@ -33,6 +36,9 @@ struct QuickScanOptions {
   // Refreshes the service lists and rebuilds the file inventory before the
   // records are read; may throw, which the scan reports and carries on.
   std::function<void()> prepare;
+  // Files and folders the user wants left alone: a hit on one is not an
+  // alert, ends no program and adds no summary line; the scan log names it.
+  const std::vector<TFileIgnoreList>* ignoredFiles = nullptr;
 };
 
 class QuickScan {
@@ -59,6 +65,8 @@ class QuickScan {
   // several records name is read once.
   const std::pair<std::string, std::int32_t>& HitFacts(const std::string& path);
   void EndProcessesNamedLike(const std::string& path);
+  // True, with a log line the first time, when the ignore list holds the path.
+  bool Ignored(const std::string& path);
   void WriteReportHeaderOnce();
   void Log(const std::string& text);
   const std::string& Now();
@@ -78,6 +86,7 @@ class QuickScan {
   int totalRecords_ = 0;  // counted only when the scan stopped before the database's end
   bool reportHeaderWritten_ = false;
   std::unordered_map<std::string, std::pair<std::string, std::int32_t>> hitFacts_;
+  std::unordered_set<std::string> ignoredLogged_;
   // The time of a record is taken when the first line of that record needs it:
   // asking the system at every record costs more than a missing-file test.
   bool timeStale_ = true;

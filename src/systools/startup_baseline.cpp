@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "ignore/ignore_match.h"
 #include "platform/registry.h"
 #include "platform/wow64.h"
 
@@ -76,7 +77,8 @@ StartupValueDeletion DeleteStartupValue(const StartupF& value) {
   return registry.DeleteValue(value.valueName) ? StartupValueDeletion::Deleted : StartupValueDeletion::Failed;
 }
 
-bool RemoveAutostartValuesFor(const std::string& baselineFile, const std::string& path) {
+bool RemoveAutostartValuesFor(const std::string& baselineFile, const std::string& path,
+                              const std::vector<TRegIgnoreList>* ignored, std::vector<std::string>* leftInPlace) {
   const std::vector<BaselineRecord> records = ReadStartupBaseline(baselineFile).records;
   bool deleted = false;
   // Each value is tried once: one that cannot be deleted, or that something
@@ -95,6 +97,11 @@ bool RemoveAutostartValuesFor(const std::string& baselineFile, const std::string
           if (IsLogonEssentialValue(records[index].keyPath, name)) continue;
           if (!ReadStringValue(registry, name, data) || !AutostartDataNamesFile(data, path)) continue;
           if (!tried.insert({index, name}).second) continue;
+          const BaselineRecord& record = records[index];
+          if (ignored && IsIgnoredRegValue(*ignored, record.rootCode, record.keyPath, name)) {
+            if (leftInPlace) leftInPlace->push_back(RootKeyNameForCode(record.rootCode) + "\\" + record.keyPath + "\\" + name);
+            continue;
+          }
           if (registry.DeleteValue(name)) {
             deleted = true;
             again = true;   // start over from the first key

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ignore/ignore_lists.h"
 #include "systools/startup_baseline_file.h"
 
 namespace norvane {
@@ -36,7 +37,11 @@ StartupValueDeletion DeleteStartupValue(const StartupF& value);
 // path, or is the path's file name, ignoring case. After each delete the
 // search starts again from the first key. True when anything was deleted; a
 // missing baseline file or an empty path deletes nothing, and Winlogon's Shell
-// and Userinit values are never deleted here (IsLogonEssentialValue).
-bool RemoveAutostartValuesFor(const std::string& baselineFile, const std::string& path);
+// and Userinit values are never deleted here (IsLogonEssentialValue). A value
+// that the registry ignore list names (when given) stays; its root, key and
+// name ("HKEY_CURRENT_USER\Key\Name") go to leftInPlace once.
+bool RemoveAutostartValuesFor(const std::string& baselineFile, const std::string& path,
+                              const std::vector<TRegIgnoreList>* ignored = nullptr,
+                              std::vector<std::string>* leftInPlace = nullptr);
 
 }  // namespace norvane

@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "database/data_file.h"
+#include "ignore/ignore_lists.h"
 #include "every_kind_machine.h"
 #include "planted_machine.h"
 #include "scan/inventory_builder.h"
@@ -381,6 +382,51 @@ TEST_F(MainWindowScanTest, SystemFileIsListedUntickedAndTheFixLeavesIt) {
   EXPECT_EQ(ui.messages[1].text, "0 alerts have been cleaned!");
   EXPECT_TRUE(FilePresent(host));
   for (DWORD pid : hosts) EXPECT_TRUE(PlantedMachine::StillRunning(pid)) << pid;
+}
+
+// A threat under a folder on the file ignore list is not alerted and the log
+// says so; "Add to ignore list" on a results row keeps the next scan from
+// alerting it; deleting that entry in the Ignore list window brings it back.
+TEST_F(MainWindowScanTest, IgnoreListsKeepThreatsOutOfTheResultsUntilTheirEntryIsDeleted) {
+  const std::string kept = planted.Plant("kept\\tool.exe");
+  planted.Plant("dropper.exe");
+  IgnoreLists earlier;
+  earlier.AddFileIgnoreEntry(FolderIgnoreEntry(planted.Root() + "kept"));
+  ASSERT_TRUE(earlier.SaveFileIgnoreList(folder.Folder() + kFileIgnoreListName));
+  const std::vector<std::string> database = {"[Start]", "[Demo.Kept]:%%WinTemp%%\\nvwin\\kept\\tool.exe",
+                                             "[Demo.Dropper]:%%WinTemp%%\\nvwin\\dropper.exe"};
+  Open(&database);
+  auto scan = [&] {
+    ui.answers = {IDYES, IDOK};
+    Click(form().Button1);  // "Quick scan"
+  };
+  scan();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Infected with Demo.Dropper"}));
+  const auto log = WithoutTimes(form().Memo2.Lines());
+  EXPECT_NE(std::find(log.begin(), log.end(), "T: On the ignore list, not reported: " + kept), log.end());
+
+  form().List1.SetItemIndex(0);
+  ASSERT_EQ(form().ScanMenu.items().size(), 3u);
+  EXPECT_EQ(form().ScanMenu.items()[2]->Caption(), "Add to ignore list");
+  EXPECT_EQ(form().ScanMenu.items()[2]->hint, "-1");
+  form().ScanMenu.items()[2]->Click();
+  IgnoreLists saved;
+  ASSERT_TRUE(saved.LoadFileIgnoreList(folder.Folder() + kFileIgnoreListName));
+  ASSERT_EQ(saved.FileIgnoreEntries().size(), 2u);
+  EXPECT_EQ(saved.FileIgnoreEntries()[1].IgnoredPath, planted.Root() + "dropper.exe");
+  EXPECT_EQ(saved.FileIgnoreEntries()[1].Text3, "Demo.Dropper");
+  scan();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Your computer is clean..."}));
+
+  TFormIG& ignoreWindow = windows->formIG;
+  ignoreWindow.Show();
+  ASSERT_EQ(ignoreWindow.List1.Count(), 2);
+  ignoreWindow.List1.SetChecked(1, true);
+  ui.answers = {IDYES, IDOK};
+  ignoreWindow.DeleteCheckedFiles();
+  ignoreWindow.Close();
+  scan();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Infected with Demo.Dropper"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The ignore lists' files: what a save writes, and what a load makes of every
 // kind of damaged or short file.
 #include "ignore/ignore_lists.h"
+#include "ignore/ignore_match.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,32 @@ TEST(IgnoreLists, RemoveTakesOnlyAPositionInsideTheList) {
   EXPECT_TRUE(lists.RegIgnoreEntries().empty());
   lists.ClearFileIgnoreEntries();
   EXPECT_TRUE(lists.FileIgnoreEntries().empty());
+}
+
+TEST(IgnoreMatch, FilesAndFoldersAreComparedAsTheSystemComparesPaths) {
+  TFileIgnoreList file;
+  file.EntryKind = "File";
+  file.IgnoredPath = "C:\\Tools\\Run.exe";
+  const std::vector<TFileIgnoreList> entries{file, FolderIgnoreEntry("D:\\Kept\\"), FolderIgnoreEntry("E:\\")};
+  const struct {
+    const char* path;
+    bool ignored;
+  } cases[] = {
+      {"C:\\Tools\\Run.exe", true},     {"c:\\tools\\RUN.EXE", true},   {"C:\\Tools\\Run.exe.bak", false},
+      {"C:\\Tools", false},             {"D:\\Kept\\a.exe", true},      {"d:\\kept\\deep\\er\\b.dll", true},
+      {"D:\\Kept", true},           {"D:\\Keeper\\a.exe", false},   {"E:\\any\\where.exe", true},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsIgnoredFile(entries, c.path), c.ignored) << c.path;
+
+  TRegIgnoreList value;
+  value.RootKeyCode = 2;
+  value.KeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+  value.ValueName = "Tool";
+  const std::vector<TRegIgnoreList> values{value};
+  EXPECT_TRUE(IsIgnoredRegValue(values, 2, "software\\microsoft\\windows\\currentversion\\run\\", "TOOL"));
+  EXPECT_FALSE(IsIgnoredRegValue(values, 1, value.KeyPath, "Tool"));
+  EXPECT_FALSE(IsIgnoredRegValue(values, 2, value.KeyPath, "Tool2"));
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ class FakeRemedyMachine : public RemedyMachine {
   // What adding a path to the quarantine answers; Added unless listed.
   std::map<std::string, AddResult> addResults;
   std::map<std::string, EarlierCopy> earlierCopies;
+  // Autostart values that name a path but are on the registry ignore list.
+  std::map<std::string, std::vector<std::string>> keptValues;
+  std::vector<std::string> valuesLeftInPlace;
 
   // Seconds the clock moves on at each deletion tried.
   double secondsPerDeletion = 0.5;
@@ -95,7 +98,14 @@ class FakeRemedyMachine : public RemedyMachine {
   void TerminateByFileName(const std::string& fileName) override { changes.push_back("terminate " + fileName); }
   bool RemoveAutostartValues(const std::string& path) override {
     changes.push_back("autostart " + path);
+    const auto kept = keptValues.find(path);
+    if (kept != keptValues.end()) valuesLeftInPlace.insert(valuesLeftInPlace.end(), kept->second.begin(), kept->second.end());
     return false;
+  }
+  std::vector<std::string> TakeValuesLeftInPlace() override {
+    std::vector<std::string> taken;
+    taken.swap(valuesLeftInPlace);
+    return taken;
   }
 
   AddResult AddToQuarantine(const std::string& path, const std::string& taskName, const std::string& md5) override {

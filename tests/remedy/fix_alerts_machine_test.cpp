@@ -251,5 +251,18 @@ TEST_F(FixAlertsMachineTest, SummaryLinesAreMarkedAndTheLogOfferedOnlyWithTheSen
   }
 }
 
+// A value on the registry ignore list stays where it is; the log names it.
+TEST_F(FixAlertsMachineTest, AutostartValuesOnTheIgnoreListAreNamedInTheLog) {
+  machine.Plant("C:\\x\\evil.exe");
+  machine.keptValues["C:\\x\\evil.exe"] = {"HKEY_CURRENT_USER\\Run\\Evil"};
+  Record(MakeAlert("C:\\x\\evil.exe", "Demo.Evil", 0));
+  Run();
+  EXPECT_EQ(sink.logLines, (std::vector<std::string>{"", "T: Cleaning please wait...", "T: Cleaning Demo.Evil",
+                                                     "T: On the registry ignore list, left in place: "
+                                                     "HKEY_CURRENT_USER\\Run\\Evil",
+                                                     "T: File cleaned C:\\x\\evil.exe",
+                                                     "T Cleaning process finished!"}));
+}
+
 }  // namespace
 }  // namespace norvane::testing

@@ -11,6 +11,7 @@
 
 #include "base/message_texts.h"
 #include "database/database_stream.h"
+#include "ignore/ignore_lists.h"
 #include "recording_sink.h"
 #include "scan/file_inventory.h"
 #include "base/path_text.h"
@@ -195,6 +196,46 @@ TEST_F(QuickScanEngineTest, FolderRecordNamingAProtectedFolderWalksNothing) {
   Scan({"[Win32Root]\\Temp", ":Evil\\\\"});
   EXPECT_EQ(machine_.listed, (std::vector<std::string>{"C:\\Windows\\Temp\\Evil\\"}));
   EXPECT_EQ(state_.alerts.Size(), 2u);
+}
+
+// A hit on a file the ignore list names, or one under an ignored folder, is
+// no alert: no row, no ended program, no summary line; the log names it once.
+TEST_F(QuickScanEngineTest, IgnoredFilesAndFoldersAreLoggedAndNeverAlerted) {
+  for (const char* path : {"C:\\Kept\\Tool.exe", "C:\\kept\\sub\\deep.exe", "C:\\Keeper.exe", "C:\\one.exe",
+                           "C:\\two.exe"})
+    machine_.AddFile(path);
+  machine_.folders = {"c:\\kept\\evil", "c:\\walked"};
+  TFileIgnoreList one;
+  one.EntryKind = "File";
+  one.IgnoredPath = "c:\\ONE.EXE";
+  TFileIgnoreList inWalkedFolder = one;
+  inWalkedFolder.IgnoredPath = "C:\\Walked\\a.exe";
+  const std::vector<TFileIgnoreList> ignored{FolderIgnoreEntry("C:\\KEPT"), one, inWalkedFolder};
+  QuickScanOptions options;
+  options.ignoredFiles = &ignored;
+  DatabaseStream database = DatabaseOf({"[Start]", "[A]:C:\\Kept\\Tool.exe", "[A]:C:\\Kept\\Tool.exe",
+                                        "[B]:C:\\kept\\sub\\deep.exe", "[C]:C:\\Keeper.exe", "[D]:C:\\one.exe",
+                                        "[E]:C:\\two.exe", "[F]:C:\\Kept\\Evil\\\\",
+                                        "[G]:C:\\Walked\\\\"});
+  const ScanSummary summary = QuickScan(database, inventory_, state_, texts_, machine_, sink_).Run(options);
+
+  EXPECT_EQ(sink_.rows, (std::vector<std::string>{"Infected with C", "Infected with E", "Infected with G"}));
+  EXPECT_EQ(summary.foundCount, 3) << "the walked folder counts, its ignored file does not";
+  EXPECT_FALSE(state_.alerts.Contains("C:\\Walked\\a.exe"));
+  EXPECT_EQ(state_.summary.Lines().size(), 2u);
+  EXPECT_EQ(machine_.ended, (std::vector<std::string>{"Keeper.exe", "two.exe"}));
+  EXPECT_EQ(machine_.listed, (std::vector<std::string>{"C:\\Walked\\"})) << "an ignored folder is not walked";
+  const std::string said = "12:00:00: On the ignore list, not reported: ";
+  EXPECT_EQ(std::count(sink_.log.begin(), sink_.log.end(), said + "C:\\Kept\\Tool.exe"), 1);
+  for (const char* path : {"C:\\kept\\sub\\deep.exe", "C:\\one.exe", "C:\\Kept\\Evil", "C:\\Walked\\a.exe"})
+    EXPECT_TRUE(HasLine(sink_.log, said + path)) << path;
+
+  // Without the list the same scan alerts them all.
+  sink_ = RecordingSink();
+  machine_.ended.clear();
+  DatabaseStream again = DatabaseOf({"[Start]", "[A]:C:\\Kept\\Tool.exe", "[D]:C:\\one.exe"});
+  QuickScan(again, inventory_, state_, texts_, machine_, sink_).Run(QuickScanOptions());
+  EXPECT_EQ(sink_.rows, (std::vector<std::string>{"Infected with A", "Infected with D"}));
 }
 
 }  // namespace

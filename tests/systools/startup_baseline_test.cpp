@@ -165,5 +165,23 @@ TEST_F(StartupBaselineTest, DeletingAListedValue) {
   EXPECT_EQ(DeleteStartupValue({7, kKeyA, "one", "c:\\one.exe"}), StartupValueDeletion::KeyNotOpened);
 }
 
+TEST_F(StartupBaselineTest, ValuesOnTheRegistryIgnoreListStayAndAreNamedOnce) {
+  WriteRegString(HKEY_CURRENT_USER, kKeyA, "kept", "c:\\windows\\evil.exe");
+  WriteRegString(HKEY_CURRENT_USER, kKeyA, "gone", "evil.exe");
+  TRegIgnoreList entry;
+  entry.RootKeyCode = 1;
+  entry.KeyPath = kKeyA;
+  entry.ValueName = "KEPT";
+  TRegIgnoreList otherRoot = entry;
+  otherRoot.RootKeyCode = 2;
+  otherRoot.ValueName = "gone";
+  const std::vector<TRegIgnoreList> ignored{entry, otherRoot};
+  std::vector<std::string> left;
+  EXPECT_TRUE(RemoveAutostartValuesFor(file_, "c:\\windows\\evil.exe", &ignored, &left));
+  EXPECT_TRUE(Exists(HKEY_CURRENT_USER, kKeyA, "kept"));
+  EXPECT_FALSE(Exists(HKEY_CURRENT_USER, kKeyA, "gone"));
+  EXPECT_EQ(left, (std::vector<std::string>{"HKEY_CURRENT_USER\\" + kKeyA + "\\kept"}));
+}
+
 }  // namespace
 }  // namespace norvane

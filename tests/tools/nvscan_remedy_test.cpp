@@ -18,6 +18,7 @@
 #include "quarantine/quarantine_store.h"
 #include "scan/file_tests.h"
 #include "base/path_text.h"
+#include "ignore/ignore_lists.h"
 #include "scan_test_support.h"
 
 namespace norvane {
@@ -250,6 +251,27 @@ TEST_F(NvscanRemedyTest, TheFixDeletesOnlyWhatTheQuarantineReallyKeeps) {
   EXPECT_FALSE(Exists(fresh));
   EXPECT_FALSE(Exists(keptEarlier));
   for (const std::string& left : {copyGone, changed, pattern}) EXPECT_EQ(ReadWholeFile(left), originals_[left]) << left;
+}
+
+// nvscan honours the file ignore list beside it, as the window keeps it, and
+// --no-ignore scans everything.
+TEST_F(NvscanRemedyTest, FilesUnderAnIgnoredFolderAreNotAlertedUnlessNoIgnoreIsGiven) {
+  const std::string kept = PlantFile("kept\\tool.exe", 64);
+  const std::string other = PlantFile("other.exe", 64);
+  IgnoreLists lists;
+  lists.AddFileIgnoreEntry(FolderIgnoreEntry(planted_.Root() + "kept"));
+  ASSERT_TRUE(lists.SaveFileIgnoreList(program_ + kFileIgnoreListName));
+  const std::vector<std::string> database = {"[Start]", "[Trojan.Kept]:%%WinTemp%%\\nvr\\kept\\tool.exe",
+                                             "[Trojan.Other]:%%WinTemp%%\\nvr\\other.exe"};
+  std::string out, err;
+  ASSERT_EQ(Nvscan(database, "--report-only", out, err), 1) << out << err;
+  EXPECT_NE(out.find("Found 1 alerts"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Trojan.Kept"), std::string::npos) << out;
+  EXPECT_NE(out.find(": On the ignore list, not reported: " + kept + "\n"), std::string::npos) << out;
+
+  ASSERT_EQ(Nvscan(database, "--report-only --no-ignore", out, err), 1) << out << err;
+  EXPECT_NE(out.find("Found 2 alerts"), std::string::npos) << out;
+  EXPECT_NE(out.find("threat Trojan.Kept"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 namespace norvane {
 
 const char kNvscanUsage[] =
-    "usage: nvscan [--db FILE] [--report-only] [--format text|tsv] [--quarantine] [--fix]\n"
+    "usage: nvscan [--db FILE] [--report-only] [--no-ignore] [--format text|tsv] [--quarantine] [--fix]\n"
     "       nvscan --list-quarantine [--format text|tsv]\n"
     "       nvscan --restore N\n"
     "       nvscan --update";
@@ -20,6 +20,7 @@ int EntryNumber(const std::string& text) {
 const char* ScanOptionIn(const NvscanArguments& arguments) {
   if (!arguments.database.empty()) return "--db";
   if (arguments.reportOnly) return "--report-only";
+  if (arguments.noIgnore) return "--no-ignore";
   if (arguments.quarantine) return "--quarantine";
   if (arguments.fix) return "--fix";
   return nullptr;
@@ -32,6 +33,8 @@ bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std
     const std::string option = argv[i];
     if (option == "--report-only") {
       arguments.reportOnly = true;
+    } else if (option == "--no-ignore") {
+      arguments.noIgnore = true;
     } else if (option == "--quarantine") {
       arguments.quarantine = true;
     } else if (option == "--fix") {

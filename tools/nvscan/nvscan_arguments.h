@@ -1,4 +1,4 @@
-// nvscan [--db FILE] [--report-only] [--format text|tsv] [--quarantine] [--fix]
+// nvscan [--db FILE] [--report-only] [--no-ignore] [--format text|tsv] [--quarantine] [--fix]
 // nvscan --list-quarantine [--format text|tsv]
 // nvscan --restore N
 // nvscan --update
@@ -13,6 +13,8 @@ enum class NvscanFormat { Text, Tsv };
 struct NvscanArguments {
   std::string database;  // empty: files.dat in the program folder
   bool reportOnly = false;
+  // Scan what "FileIgnoreL.fil" beside nvscan.exe names, too.
+  bool noIgnore = false;
   NvscanFormat format = NvscanFormat::Text;
   // After the scan: copy the alerted files into the quarantine, then clean
   // them; each without a question. Neither goes with --report-only.

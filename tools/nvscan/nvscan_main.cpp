@@ -22,12 +22,14 @@
 
 #include "base/message_texts.h"
 #include "database/data_file.h"
+#include "ignore/ignore_lists.h"
 #include "locations/folder_kind.h"
 #include "nvscan_arguments.h"
 #include "nvscan_output.h"
 #include "nvscan_quarantine.h"
 #include "nvscan_remedy.h"
 #include "nvscan_update.h"
+#include "platform/file_system.h"
 #include "platform/program_folder.h"
 #include "scan/inventory_builder.h"
 #include "scan/live_scan_machine.h"
@@ -78,6 +80,15 @@ int Run(int argc, char** argv) {
 
   QuickScanOptions options;
   options.reportOnly = arguments.reportOnly;
+  // The window's file ignore list, beside the program as the window keeps it.
+  IgnoreLists ignoreLists;
+  const std::string ignoreListPath = ProgramFolder() + kFileIgnoreListName;
+  if (!arguments.noIgnore && FileExists(ignoreListPath)) {
+    if (!ignoreLists.LoadFileIgnoreList(ignoreListPath))
+      std::fprintf(stderr, "nvscan: %s is damaged; only its entries before the damage are honoured\n",
+                   ignoreListPath.c_str());
+    options.ignoredFiles = &ignoreLists.FileIgnoreEntries();
+  }
   options.prepare = [&] {
     systemTools.Reload([](SystemToolList, const std::string& error) {
       std::fprintf(stderr, "nvscan: an autostart place could not be read: %s\n", error.c_str());
@@ -105,6 +116,7 @@ int Run(int argc, char** argv) {
     request.quarantine = arguments.quarantine;
     request.fix = arguments.fix;
     request.programFolder = ProgramFolder();
+    request.honourIgnoreList = !arguments.noIgnore;
     std::FILE* work = arguments.format == NvscanFormat::Tsv ? stderr : stdout;
     if (work == stdout) std::fputs("\n", stdout);
     if (!RunNvscanRemedies(request, state, texts, work, stderr)) return 2;

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "ignore/ignore_lists.h"
 #include "platform/settings.h"
 #include "platform/file_system.h"
 #include "quarantine/quarantine_store.h"
@@ -89,6 +90,13 @@ bool RunNvscanRemedies(const NvscanRemedyRequest& request, ScanState& state, con
       PrintLine(err, "nvscan: " + baseline + " is missing; no autostart value will be removed");
     }
     LiveRemedyMachine machine(baseline);
+    IgnoreLists ignoreLists;
+    const std::string ignoreListPath = request.programFolder + kRegIgnoreListName;
+    if (request.honourIgnoreList && FileExists(ignoreListPath)) {
+      if (!ignoreLists.LoadRegIgnoreList(ignoreListPath))
+        PrintLine(err, "nvscan: " + ignoreListPath + " is damaged; only its entries before the damage are honoured");
+      machine.SetRegIgnoreList(&ignoreLists.RegIgnoreEntries());
+    }
     FixAlerts fix(state, texts, machine, sink);
     fix.leaveAlone = [&](const std::string& path) { return couldNotKeep.count(path) || notCopied.count(path); };
     const FixSummary summary = fix.Run();

@@ -44,6 +44,8 @@ struct NvscanRemedyRequest {
   bool quarantine = false;
   bool fix = false;
   std::string programFolder;  // where the quarantine, norvane.ini and RegBase.rgk are; ends with a backslash
+  // The fix leaves the autostart values that "RegIgnoreL.fil" there names.
+  bool honourIgnoreList = true;
 };
 
 // Runs what was asked over the scan's alerts, printing the work to out and the
