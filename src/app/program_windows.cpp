@@ -2,6 +2,7 @@
 
 #include "app/language_walk.h"
 #include "scan/process_snapshot.h"
+#include "ui/message_pump.h"
 
 namespace norvane {
 
@@ -24,10 +25,12 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
   ReportManagerLinks links;
   links.lists = [&shared]() -> const SystemToolLists& { return shared.systemTools.Lists(); };
   links.programFolder = [&shared] { return shared.programFolder; };
-  links.stopServiceByPath = [this](const std::string& path) { return frmMain.StopServiceByPath(path); };
+  links.stopServiceByPath = [&shared](const std::string& path) {
+    return shared.systemTools.StopServiceByPath(path, ui::ProcessMessages) >= 0;
+  };
   links.afterChange = [this] { frmMain.ReloadLists(); };
   links.showLogOptimizer = [this] { form12.Show(); };
-  links.extendedStartupFiles = &shared.extendedStartupFiles;
+  links.systemTools = &shared.systemTools;
   formR.SetLinks(std::move(links));
   form1.SetWindows(*this);
   form1.SetActions(actions);

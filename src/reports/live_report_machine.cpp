@@ -12,9 +12,9 @@
 
 namespace norvane {
 
-LiveReportRowMachine::LiveReportRowMachine(std::string baselineFile, std::vector<std::string>* extendedStartupFiles)
+LiveReportRowMachine::LiveReportRowMachine(std::string baselineFile, SystemToolListProvider* systemTools)
     : baselineFile_(std::move(baselineFile)),
-      extendedStartupFiles_(extendedStartupFiles),
+      systemTools_(systemTools),
       normaliser_(QuerySystemFolders(), presence_) {}
 
 std::vector<std::string> LiveReportRowMachine::RunningProgramPaths() {
@@ -30,9 +30,9 @@ bool LiveReportRowMachine::FileExists(const std::string& path) { return presence
 std::int32_t LiveReportRowMachine::FileSize(const std::string& path) { return norvane::FileSize(path); }
 
 std::vector<std::string> LiveReportRowMachine::ExtendedStartupFiles() {
-  std::vector<std::string> files = CollectExtendedStartupFiles(ui::ProcessMessages);
-  if (extendedStartupFiles_) *extendedStartupFiles_ = files;
-  return files;
+  if (!systemTools_) return CollectExtendedStartupFiles(ui::ProcessMessages);
+  systemTools_->ReloadExtendedStartupFiles(ui::ProcessMessages);
+  return systemTools_->Lists().extendedStartupFiles;
 }
 
 std::vector<StartupValueText> LiveReportRowMachine::StartupValues() {

@@ -9,14 +9,15 @@
 #include "reports/report_rows.h"
 #include "scan/file_tests.h"
 #include "scan/path_normalisation.h"
+#include "systools/system_tool_list_provider.h"
 
 namespace norvane {
 
 class LiveReportRowMachine : public ReportRowMachine {
  public:
-  // baselineFile: the full path of "RegBase.rgk". extendedStartupFiles, when
-  // given, is the program-wide list that each collection refills.
-  explicit LiveReportRowMachine(std::string baselineFile, std::vector<std::string>* extendedStartupFiles = nullptr);
+  // baselineFile: the full path of "RegBase.rgk". systemTools, when given,
+  // collects the extended startup files into its program-wide list.
+  explicit LiveReportRowMachine(std::string baselineFile, SystemToolListProvider* systemTools = nullptr);
 
   std::vector<std::string> RunningProgramPaths() override;
   bool FileExists(const std::string& path) override;
@@ -28,7 +29,7 @@ class LiveReportRowMachine : public ReportRowMachine {
 
  private:
   std::string baselineFile_;
-  std::vector<std::string>* extendedStartupFiles_;
+  SystemToolListProvider* systemTools_;
   SystemFilePresence disk_;
   MemoFilePresence presence_{disk_};
   PathNormaliser normaliser_;

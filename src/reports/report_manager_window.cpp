@@ -126,7 +126,7 @@ void TFormR::DisplayFullLogFile() {
   // the rows from under it.
   if (busy_) return;
   busy_ = true;
-  LiveReportRowMachine machine(BaselineFile(), links_.extendedStartupFiles);
+  LiveReportRowMachine machine(BaselineFile(), links_.systemTools);
   std::vector<ReportRow> rows = BuildReportRows(machine, links_.lists ? links_.lists() : NoLists());
   rows_ = std::move(rows);
   ShowRows();

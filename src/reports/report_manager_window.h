@@ -13,7 +13,7 @@
 #include "reports/report_menu.h"
 #include "reports/report_rows.h"
 #include "reports/stubborn_delete.h"
-#include "systools/system_tool_lists.h"
+#include "systools/system_tool_list_provider.h"
 #include "ui/font.h"
 #include "ui/form.h"
 #include "ui/list_view.h"
@@ -37,8 +37,9 @@ struct ReportManagerLinks {
   std::function<void()> afterChange;
   // "Save full report log": shows the Log Optimizer.
   std::function<void()> showLogOptimizer;
-  // The program-wide extended startup file list, refilled by each refresh.
-  std::vector<std::string>* extendedStartupFiles = nullptr;
+  // The owner of the program-wide extended startup file list, which each
+  // refresh collects again.
+  SystemToolListProvider* systemTools = nullptr;
 };
 
 class TFormR : public ui::Form {
