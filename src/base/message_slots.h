@@ -17,6 +17,7 @@ enum MessageSlot : int {
   kInitializeError = 10,
   kInfectedWith = 11,  // "Infected with "
   kInfectedDirectory = 12,  // ": Infected directory "
+  kDetailReportCount = 4,  // "Detail report: ("
   kReportHeader1 = 13,
   kReportHeader2 = 14,
   kReportHeader3 = 15,
@@ -75,6 +76,7 @@ enum MessageSlot : int {
   kDoesNotExist = 70,
   kDeleted = 71,
   kActiveProcesses = 72,
+  kRunningProcesses = 73,  // "Running processes: ("
   kHintScan = 74,
   kHintUpdate = 76,
   kHintTasks = 77,
@@ -145,8 +147,29 @@ enum MessageSlot : int {
   kCannotAddBox = 167,
   kAlreadyIn = 168,
   kWelcome = 178,
+  kBuildReportQuestion = 170,  // "Do you want to build full report?"
+  kAbortLog = 171,
+  kFullInformationLog = 172,  // " full information log file."
+  kGeneratedAt = 173,  // "Generated at: "
+  kGeneratedOn = 174,  // " on "
+  kErrorWritingLog = 175,
+  kLogAborted = 176,
+  kFullReportLog = 177,
+  kBuildLogAbout = 179,
   kStartupKind = 180,  // kind words a language file never replaces
   kServiceKind = 181,
+  // Headings and line starts of the full report log; no language file replaces them.
+  kStartupFolderCount = 183,  // "Startup folder: ("
+  kStartupName = 184,
+  kStartupCommand = 185,
+  kWinIniCount = 186,  // "Win.ini Startup: ("
+  kIniPath = 187,  // "Path: "
+  kSystemIniCount = 188,  // "System.ini Startup: ("
+  kKeyboardDriversCount = 189,  // "Keyboard drivers: ("
+  kKeyboardDriverName = 191,  // "Name: "
+  kNoDriverFile = 192,  // " (No file)"
+  kServicesCount = 193,  // "Services: ("
+  kServiceNameLine = 194,  // "Service Name: "
   kScanAbortedChecked = 199,  // "Scan aborted! Database records checked: "
   kProtectedFileMark = 200,  // " (protected system file, not touched)"
   kProtectedFolder = 201,  // "Protected folder, not scanned: "

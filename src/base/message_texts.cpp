@@ -199,7 +199,8 @@ const char* const kDefaults[MessageTexts::kSlotCount] = {
     /* 185 */ "Command: ",
     /* 186 */ "Win.ini Startup: (",
     /* 187 */ "Path: ",
-    /* 188 */ "Win.ini Startup: (",
+    // Not the Win.ini title: the report log's System.ini section says what it lists.
+    /* 188 */ "System.ini Startup: (",
     /* 189 */ "Keyboard drivers: (",
     /* 190 */ "Win.ini Startup: (",
     /* 191 */ "Name: ",

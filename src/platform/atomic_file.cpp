@@ -67,6 +67,10 @@ void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std:
   }
 }
 
+void ReplaceFileWith(const std::string& temporary, const std::string& path) {
+  if (!ReplaceWith(temporary, path)) throw AtomicWriteError("Cannot replace " + path);
+}
+
 void WriteFileAtomically(const std::string& path, const std::string& content) {
   WriteFileAtomically(path, reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
 }

@@ -20,4 +20,8 @@ class AtomicWriteError : public std::runtime_error {
 void WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size);
 void WriteFileAtomically(const std::string& path, const std::string& content);
 
+// Puts a complete temporary file in path's place in one step (replacing what
+// is there). On failure throws AtomicWriteError and leaves both files as they were.
+void ReplaceFileWith(const std::string& temporary, const std::string& path);
+
 }  // namespace norvane

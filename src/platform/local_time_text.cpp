@@ -10,4 +10,10 @@ std::string LongTimeText() {
   return length > 0 ? std::string(buffer) : std::string();
 }
 
+std::string ShortDateText() {
+  char buffer[128] = {};
+  const int length = GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, buffer, sizeof buffer);
+  return length > 0 ? std::string(buffer) : std::string();
+}
+
 }  // namespace norvane

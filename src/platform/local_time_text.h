@@ -8,5 +8,8 @@ namespace norvane {
 
 // The local time in the user's long time format; empty if the system fails.
 std::string LongTimeText();
+// The local date in the user's short date format (the report log's head); empty
+// if the system fails.
+std::string ShortDateText();
 
 }  // namespace norvane

@@ -18,7 +18,7 @@ void TfrmMain::ShowKeyboardFilters() {
   ListView3.Clear();
   for (const KeyboardFilter& filter : provider_.Lists().keyboardFilters)
     ListView3.AddSubItem(AddRowWithoutImage(ListView3, filter.name), filter.driverPath);
-  if (ListView3.RowCount() == 0) AddRowWithoutImage(ListView3, "No Keyboard Filter driver found!");
+  if (ListView3.RowCount() == 0) AddRowWithoutImage(ListView3, kNoKeyboardFilterText);
 }
 
 void TfrmMain::DelKBf() {
@@ -43,7 +43,7 @@ void TfrmMain::ShowIniLines(SystemToolList which) {
     list.SetChecked(AddRowWithoutImage(list, line.line), line.active);
   if (list.RowCount() == 0) {
     list.SetCheckBoxes(false);
-    AddRowWithoutImage(list, "No additional driver found!");
+    AddRowWithoutImage(list, kNoIniLineText);
   }
   filling_ = false;
 }

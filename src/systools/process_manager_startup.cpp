@@ -10,7 +10,6 @@
 namespace norvane {
 namespace {
 
-constexpr const char* kNoStartupProgram = "No startup program found!";
 // "The value no longer exists in its key, the row was removed: " + name.
 constexpr int kValueGoneSlot = 217;
 
@@ -55,7 +54,7 @@ void TfrmMain::ShowStartupRegistry() {
   }
   if (ListView1.RowCount() == 0) {
     ListView1.SetCheckBoxes(false);
-    AddRowWithoutImage(ListView1, kNoStartupProgram);
+    AddRowWithoutImage(ListView1, kNoStartupProgramText);
   }
   filling_ = false;
 }
@@ -80,7 +79,7 @@ void TfrmMain::ShowStartupFolders() {
   }
   if (ListView1_2.RowCount() == 0) {
     ListView1_2.SetCheckBoxes(false);
-    AddRowWithoutImage(ListView1_2, kNoStartupProgram);
+    AddRowWithoutImage(ListView1_2, kNoStartupProgramText);
   }
 }
 

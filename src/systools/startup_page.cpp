@@ -19,19 +19,24 @@ std::vector<std::string> StartupValueLogLines(const StartupF& value) {
   return {RootKeyNameForCode(value.rootCode) + "\\" + value.keyPath + "\\" + value.valueName, "[" + value.data + "]"};
 }
 
+std::vector<std::string> StartupBaselineLogLines(const std::vector<StartupF>& values) {
+  std::vector<std::string> lines = {kLogHeading};
+  for (const StartupF& value : values)
+    for (std::string& line : StartupValueLogLines(value)) lines.push_back(std::move(line));
+  return lines;
+}
+
 std::string StartupPage::BaselineFile() const { return programFolder_ + kStartupBaselineFileName; }
 
 void StartupPage::Refresh() {
   list_.Clear();
   if (!provider_.ReloadStartupBaseline(BaselineFile())) return;
-  if (writeLog) writeLog(kLogHeading);
   const std::vector<StartupF>& baseline = provider_.Lists().startupBaseline;
   list_.BeginUpdate();
   for (const StartupF& value : baseline) list_.AddSubItem(list_.AddRow(value.valueName), value.data);
   list_.EndUpdate();
   if (writeLog)
-    for (const StartupF& value : baseline)
-      for (const std::string& line : StartupValueLogLines(value)) writeLog(line);
+    for (const std::string& line : StartupBaselineLogLines(baseline)) writeLog(line);
 }
 
 std::optional<std::size_t> StartupPage::FindListed(const std::string& name, const std::string& data) const {

@@ -53,5 +53,8 @@ class StartupPage {
 // The two report-log lines of one listed value: root name \ key path \ value
 // name, then the data in square brackets.
 std::vector<std::string> StartupValueLogLines(const StartupF& value);
+// The report log's startup-baseline section: "Startup files:", then the two
+// lines of each listed value.
+std::vector<std::string> StartupBaselineLogLines(const std::vector<StartupF>& values);
 
 }  // namespace norvane

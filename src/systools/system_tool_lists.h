@@ -53,6 +53,10 @@ class SystemToolListError : public std::runtime_error {
 
 inline constexpr const char* kNoServiceListText = "Can not get Service List!";
 inline constexpr const char* kNoWindowsFolderText = "Error get Windows Dir!";
+// The one row an empty list shows, without sub-items.
+inline constexpr const char* kNoStartupProgramText = "No startup program found!";
+inline constexpr const char* kNoKeyboardFilterText = "No Keyboard Filter driver found!";
+inline constexpr const char* kNoIniLineText = "No additional driver found!";
 
 // Reads one list from the machine into its place in lists, which is emptied
 // first; the other lists stay as they are. pump runs before each service. A

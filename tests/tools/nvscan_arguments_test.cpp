@@ -123,10 +123,60 @@ TEST(NvscanArguments, QuarantineCommands) {
   }
 }
 
+// --report writes the full report log; --sections chooses what it covers.
+TEST(NvscanArguments, ReportCommand) {
+  const struct {
+    std::vector<std::string> words;
+    std::string database;
+    ReportSections sections;
+  } accepted[] = {
+      {{"--report", "out.txt"}, "", {true, true, true, true}},
+      {{"--db", "x.dat", "--report", "out.txt", "--sections", "services"}, "x.dat", {false, false, false, true}},
+      {{"--sections", "startup,infected", "--report", "out.txt"}, "", {true, false, true, false}},
+      {{"--report", "out.txt", "--sections", "processes,processes"}, "", {false, true, false, false}},
+      {{"--report", "out.txt", "--sections", ""}, "", {false, false, false, false}},
+  };
+  for (const auto& c : accepted) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const Parsed parsed = Parse(c.words);
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.arguments.report, "out.txt");
+    EXPECT_EQ(parsed.arguments.database, c.database);
+    const ReportSections& s = parsed.arguments.sections;
+    EXPECT_EQ((std::vector<bool>{s.infected, s.processes, s.startup, s.services}),
+              (std::vector<bool>{c.sections.infected, c.sections.processes, c.sections.startup, c.sections.services}));
+  }
+
+  const std::string unknown = " (infected, processes, startup, services, comma-separated)";
+  const struct {
+    std::vector<std::string> words;
+    std::string error;
+  } refused[] = {
+      {{"--report"}, "--report needs a file name"},
+      {{"--report", ""}, "--report needs a file name"},
+      {{"--report", "a.txt", "--sections"}, "--sections needs a list of sections"},
+      {{"--report", "a.txt", "--sections", "infected,"}, "unknown section \"\"" + unknown},
+      {{"--report", "a.txt", "--sections", "Infected"}, "unknown section \"Infected\"" + unknown},
+      {{"--report", "a.txt", "--sections", "infected;services"}, "unknown section \"infected;services\"" + unknown},
+      {{"--sections", "infected"}, "--sections chooses the sections of --report FILE: give --report too"},
+      {{"--report", "a.txt", "--fix"}, "--report writes the full report log, so it cannot go with --fix"},
+      {{"--report-only", "--report", "a.txt"}, "--report writes the full report log, so it cannot go with --report-only"},
+      {{"--report", "a.txt", "--format", "text"}, "--report writes the full report log, so it cannot go with --format"},
+      {{"--list-quarantine", "--report", "a.txt"},
+       "--report writes the full report log, so it cannot go with --list-quarantine"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const Parsed parsed = Parse(c.words);
+    EXPECT_FALSE(parsed.ok);
+    EXPECT_EQ(parsed.error, c.error);
+  }
+}
+
 TEST(NvscanArguments, UsageNamesEveryOption) {
   const std::string usage = kNvscanUsage;
   for (const char* option : {"--db", "--report-only", "--format", "--quarantine", "--fix", "--list-quarantine",
-                             "--restore", "--update"}) {
+                             "--restore", "--update", "--report ", "--sections"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

@@ -6,7 +6,8 @@ const char kNvscanUsage[] =
     "usage: nvscan [--db FILE] [--report-only] [--no-ignore] [--format text|tsv] [--quarantine] [--fix]\n"
     "       nvscan --list-quarantine [--format text|tsv]\n"
     "       nvscan --restore N\n"
-    "       nvscan --update";
+    "       nvscan --update\n"
+    "       nvscan [--db FILE] --report FILE [--sections infected,processes,startup,services]";
 
 namespace {
 
@@ -26,9 +27,44 @@ const char* ScanOptionIn(const NvscanArguments& arguments) {
   return nullptr;
 }
 
+// The report's sections from "a,b,...": each name once at most, none unknown.
+bool ParseSections(const std::string& list, ReportSections& sections, std::string& error) {
+  sections = {false, false, false, false};
+  if (list.empty()) return true;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', start);
+    const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    bool* flag = name == "infected"    ? &sections.infected
+                 : name == "processes" ? &sections.processes
+                 : name == "startup"   ? &sections.startup
+                 : name == "services"  ? &sections.services
+                                       : nullptr;
+    if (!flag) {
+      error = "unknown section \"" + name + "\" (infected, processes, startup, services, comma-separated)";
+      return false;
+    }
+    *flag = true;
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+// Options that do not go with --report, for the message that refuses one.
+const char* NonReportOptionIn(const NvscanArguments& arguments, bool formatGiven) {
+  if (arguments.reportOnly) return "--report-only";
+  if (arguments.quarantine) return "--quarantine";
+  if (arguments.fix) return "--fix";
+  if (arguments.listQuarantine) return "--list-quarantine";
+  if (arguments.restoreEntry > 0) return "--restore";
+  if (formatGiven) return "--format";
+  return nullptr;
+}
+
 }  // namespace
 
 bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std::string& error) {
+  bool formatGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--report-only") {
@@ -48,12 +84,26 @@ bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std
         error = "--restore needs an entry number (1, 2, ... as --list-quarantine prints them)";
         return false;
       }
+    } else if (option == "--report" || option == "--sections") {
+      // An empty list is the empty subset: the log without the four optional sections.
+      if (i + 1 >= argc || (option == "--report" && std::string(argv[i + 1]).empty())) {
+        error = option + (option == "--report" ? " needs a file name" : " needs a list of sections");
+        return false;
+      }
+      const std::string value = argv[++i];
+      if (option == "--report") {
+        arguments.report = value;
+      } else {
+        arguments.sectionsGiven = true;
+        if (!ParseSections(value, arguments.sections, error)) return false;
+      }
     } else if (option == "--db" || option == "--format") {
       if (i + 1 >= argc) {
         error = option + " needs a value";
         return false;
       }
       const std::string value = argv[++i];
+      formatGiven = formatGiven || option == "--format";
       if (option == "--db") {
         if (value.empty()) {
           error = "--db needs a file name";
@@ -76,6 +126,16 @@ bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std
   if (arguments.update && argc > 2) {
     error = "--update goes alone";
     return false;
+  }
+  if (arguments.sectionsGiven && arguments.report.empty()) {
+    error = "--sections chooses the sections of --report FILE: give --report too";
+    return false;
+  }
+  if (!arguments.report.empty()) {
+    if (const char* other = NonReportOptionIn(arguments, formatGiven)) {
+      error = std::string("--report writes the full report log, so it cannot go with ") + other;
+      return false;
+    }
   }
   if (arguments.listQuarantine && arguments.restoreEntry > 0) {
     error = "--list-quarantine and --restore are two commands: give one";

@@ -2,9 +2,12 @@
 // nvscan --list-quarantine [--format text|tsv]
 // nvscan --restore N
 // nvscan --update
+// nvscan [--db FILE] --report FILE [--sections LIST]
 #pragma once
 
 #include <string>
+
+#include "reports/report_log_builder.h"
 
 namespace norvane {
 
@@ -25,13 +28,21 @@ struct NvscanArguments {
   int restoreEntry = 0;  // 1-based, in the order of --list-quarantine; 0 for none
   // Brings the database up to date from the update server, in place of a scan.
   bool update = false;
+  // The full report log into this file, in place of the scan's own output.
+  std::string report;
+  // Its sections: a comma-separated subset of infected,processes,startup,services
+  // (an empty list leaves all four out).
+  ReportSections sections;
+  bool sectionsGiven = false;
 };
 
 extern const char kNvscanUsage[];
 
 // False, with a message, for anything but the options above, for
 // --report-only with --quarantine or --fix (a report changes nothing), and for
-// a quarantine command with anything but --format, and for --update with anything.
+// a quarantine command with anything but --format, for --update with anything,
+// for --report with anything but --db and --sections, and for --sections
+// without --report.
 bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std::string& error);
 
 }  // namespace norvane

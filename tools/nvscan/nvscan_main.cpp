@@ -15,7 +15,8 @@
 //
 // --list-quarantine and --restore N work on that quarantine instead of
 // scanning (see nvscan_quarantine.h for their exit codes); --update brings the
-// database up to date from the update server (nvscan_update.h).
+// database up to date from the update server (nvscan_update.h). --report FILE
+// writes the full report log instead (see nvscan_report.h).
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -27,6 +28,7 @@
 #include "nvscan_arguments.h"
 #include "nvscan_output.h"
 #include "nvscan_quarantine.h"
+#include "nvscan_report.h"
 #include "nvscan_remedy.h"
 #include "nvscan_update.h"
 #include "platform/file_system.h"
@@ -63,6 +65,8 @@ int Run(int argc, char** argv) {
   } catch (const std::exception& e) {
     return Fail("cannot read the threat database: " + std::string(e.what()));
   }
+  if (!arguments.report.empty())
+    return WriteNvscanReport({arguments.report, arguments.sections, ProgramFolder()}, database, stdout, stderr);
 
   MessageTexts texts;
   texts.AssignDefaults();
