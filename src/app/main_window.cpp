@@ -359,7 +359,14 @@ void TForm1::xpButton15Click() {
 }
 
 void TForm1::Button9Click() { Note1.SetPageIndex(kStartupPage); }
-void TForm1::Button10Click() { ShowWindowOf(windows_ ? &windows_->formR : nullptr); }
+void TForm1::Button10Click() {
+  // While a report log is built the button reads "Abort log", and aborts it.
+  if (windows_ && shared_.reportLog.InProgress()) {
+    windows_->form12.xpButton1Click();
+    return;
+  }
+  ShowWindowOf(windows_ ? &windows_->formR : nullptr);
+}
 void TForm1::Button18Click() { Note1.SetPageIndex(kAboutPage); }
 
 void TForm1::OpenReportPage(const char* path) {

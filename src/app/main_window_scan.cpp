@@ -55,17 +55,42 @@ ScanSummary MainWindowScan::Scan() {
   return lastSummary_;
 }
 
+void MainWindowScan::ScanForLog(ReportLog& log) {
+  if (shared_.inventory.Empty()) BuildInventory();
+  reportLog_ = &log;
+  QuickScanOptions options;
+  options.logMode = true;
+  try {
+    lastSummary_ =
+        QuickScan(shared_.database, shared_.inventory, shared_.scan, shared_.texts, machine_, *this).Run(options);
+  } catch (...) {
+    reportLog_ = nullptr;
+    ShowPending();
+    throw;
+  }
+  reportLog_ = nullptr;
+  // No end of scan in log mode: what the clock has not shown yet is shown now.
+  ShowPending();
+}
+
+void MainWindowScan::ReportLine(const std::string& line) {
+  if (reportLog_ && reportLog_->InProgress()) reportLog_->Line(line);
+}
+
 void MainWindowScan::BuildInventory() {
   ProcessInventorySource processes(machine_.Processes());
   InventoryProgress progress;
   progress.pump = [this] { PumpMessages(); };
-  progress.showPath = [this](const std::string& path) { StatusText(path); };
+  progress.showPath = [this](const std::string& path) {
+    StatusText(path);
+    if (showInventoryPath) showInventoryPath(path);
+  };
   std::vector<InventorySource*> sources = {&processes};
   sources.insert(sources.end(), laterInventorySources.begin(), laterInventorySources.end());
   BuildFileInventory(shared_.inventory, sources, progress);
 }
 
-void MainWindowScan::BeginScan() {
+void MainWindowScan::ClearResults() {
   // The window catches up at the scan's first turn.
   catchUpClock_.Restart();
   statusPending_ = false;
@@ -74,9 +99,14 @@ void MainWindowScan::BeginScan() {
   form_.Memo2.Clear();
   shared_.scanLog.clear();
   form_.List1.Clear();
+  placeholderRow_ = false;
+}
+
+void MainWindowScan::BeginScan() {
   // Row 0 says the scan runs; it goes when the scan ends, so rows are counted
   // without it.
   form_.List1.Add(shared_.texts[kScanningRow], false);
+  placeholderRow_ = true;
   EnterBusy(form_);
 }
 
@@ -91,8 +121,10 @@ void MainWindowScan::StatusText(const std::string& text) {
 }
 
 int MainWindowScan::AddRow(const std::string& text, bool ticked) {
-  // The row's index once the "Scanning..." row is gone.
-  const int row = form_.List1.Count() + static_cast<int>(pendingRows_.size()) - 1;
+  // The row's index once the "Scanning..." row is gone. A log-mode scan has
+  // none, so there the index is the row's own: the fix and the quarantine
+  // read the row of an alert by it.
+  const int row = form_.List1.Count() + static_cast<int>(pendingRows_.size()) - (placeholderRow_ ? 1 : 0);
   pendingRows_.push_back({text, ticked});
   return row;
 }
@@ -158,7 +190,8 @@ void MainWindowScan::EndOfScan(const ScanSummary& summary) {
       form_.SetEnabled(true);
       break;
   }
-  if (form_.List1.Count() > 0) form_.List1.DeleteRow(0);
+  if (placeholderRow_ && form_.List1.Count() > 0) form_.List1.DeleteRow(0);
+  placeholderRow_ = false;
   LeaveBusy(form_);
   form_.ShowStatus(summary.statusText);
 }

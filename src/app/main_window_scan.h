@@ -36,19 +36,29 @@ class MainWindowScan : public ScanSink {
   void Run();
   // The scan itself, without the question.
   ScanSummary Scan();
+  // The scan in log mode, inside the full report log: its findings go to log
+  // (while it is in progress), the rows to the results list, no box is shown.
+  // An inventory that was never built is built first.
+  void ScanForLog(ReportLog& log);
+  // Refills the file inventory from its sources; each path is shown in status
+  // panel 0 and given to showInventoryPath.
+  void BuildInventory();
+  // Also shows the inventory builder's paths (the Report Manager's status bar).
+  std::function<void(const std::string& path)> showInventoryPath;
   // How the last scan ended (records checked, counts, whether it was aborted).
   const ScanSummary& LastSummary() const { return lastSummary_; }
 
+  void ClearResults() override;
   void BeginScan() override;
   void LogLine(const std::string& line) override;
   void StatusText(const std::string& text) override;
   int AddRow(const std::string& text, bool ticked) override;
+  void ReportLine(const std::string& line) override;
   void EndOfScan(const ScanSummary& summary) override;
   void PumpMessages() override;
 
  private:
   int Ask(const std::string& text, const std::string& title, unsigned style);
-  void BuildInventory();
   // Shows the latest status text and the log lines and rows found since the
   // last time.
   void ShowPending();
@@ -57,6 +67,10 @@ class MainWindowScan : public ScanSink {
   SharedObjects& shared_;
   LiveScanMachine machine_;
   ScanSummary lastSummary_;
+  // Set while a log-mode scan writes into the report log.
+  ReportLog* reportLog_ = nullptr;
+  // The "Scanning..." row is there: rows are counted without it.
+  bool placeholderRow_ = false;
   // What waits for the window's next catching up; all of it is shown when the
   // scan ends. (The scan log in shared_ is always whole.)
   std::string pendingStatus_;

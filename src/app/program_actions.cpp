@@ -1,6 +1,7 @@
 #include "app/program_actions.h"
 
 #include "app/main_window.h"
+#include "base/message_slots.h"
 
 namespace norvane {
 
@@ -12,7 +13,9 @@ ProgramActions::ProgramActions(TForm1& form, TfrmMain& processManager, TForm4& u
       services_(form, form.ListView2, shared.systemTools, shared.texts),
       startup_(form, form.List3, shared.systemTools, shared.texts, shared.programFolder),
       update_(form, upgrading, shared),
-      autostartSources_(shared.systemTools, shared.texts) {
+      autostartSources_(shared.systemTools, shared.texts),
+      reportSteps_(shared, scan_, [this] { RefreshTasks(); }, [this] { RefreshStartup(); },
+                   [this] { RefreshServices(); }) {
   scan_.laterInventorySources = autostartSources_.All();
   // The scan refreshes the service page first, through whatever fills it.
   scan_.refreshServices = [this] { RefreshServices(); };
@@ -20,6 +23,15 @@ ProgramActions::ProgramActions(TForm1& form, TfrmMain& processManager, TForm4& u
   // places it lists.
   fix_.afterFix = [&processManager] { processManager.ReloadLists(); };
   startup_.afterDelete = [&processManager] { processManager.ReloadLists(); };
+  // While a report log is built, the task and startup pages write their
+  // sections into it as they refresh.
+  tasks_.onRefreshed = [&form, &shared](const std::vector<std::string>& paths) {
+    shared.reportLog.WriteProcessSection(shared.texts[message_slots::kRunningProcesses], paths,
+                                         [&form](const std::string& path) { form.ShowStatus(path); });
+  };
+  startup_.writeLog = [&shared](const std::string& line) {
+    if (shared.reportLog.InProgress()) shared.reportLog.Line(line);
+  };
 }
 
 }  // namespace norvane

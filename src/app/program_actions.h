@@ -5,6 +5,7 @@
 #include "app/main_window_actions.h"
 #include "app/main_window_fix.h"
 #include "app/main_window_quarantine.h"
+#include "app/main_window_report.h"
 #include "app/main_window_scan.h"
 #include "app/main_window_update.h"
 #include "systools/inventory_sources.h"
@@ -38,6 +39,8 @@ class ProgramActions : public MainWindowActions {
   MainWindowScan& Scanner() { return scan_; }
   // The fix without its question, for the full scan and the quarantine.
   MainWindowFix& Fixer() { return fix_; }
+  // What the Log Optimizer's build runs.
+  MainWindowReportSteps& ReportSteps() { return reportSteps_; }
 
  private:
   MainWindowScan scan_;
@@ -51,6 +54,7 @@ class ProgramActions : public MainWindowActions {
   // values, then the Runtime & Process Manager's lists, read when each scan
   // builds the inventory.
   AutostartInventorySources autostartSources_;
+  MainWindowReportSteps reportSteps_;
 };
 
 }  // namespace norvane

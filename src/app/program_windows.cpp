@@ -1,6 +1,7 @@
 #include "app/program_windows.h"
 
 #include "app/language_walk.h"
+#include "base/message_slots.h"
 #include "scan/process_snapshot.h"
 #include "ui/message_pump.h"
 
@@ -14,7 +15,7 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
       form4(interaction, [this] { form1.ArmAutomaticUpdateCheck(); }),
       form9(interaction, shared.texts, shared.quarantine),
       frmMain(interaction, shared.systemTools),
-      form12(interaction),
+      form12(interaction, shared.texts, shared.reportLog, shared.scan.abortRequested),
       formIG(interaction, shared.ignoreLists, shared.programFolder,
              [](const std::string& fileName) { TerminateByFileName(fileName); }),
       formL(interaction, shared),
@@ -35,6 +36,7 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
   form1.SetWindows(*this);
   form1.SetActions(actions);
   formL.languageTexts = [this, &shared] { return LanguageTexts(shared.texts); };
+  WireLogOptimizer(shared);
 }
 
 std::vector<LanguageText> ProgramWindows::LanguageTexts(MessageTexts& texts) {
@@ -47,6 +49,18 @@ std::vector<LanguageText> ProgramWindows::LanguageTexts(MessageTexts& texts) {
   const auto messages = MessageTextPlaces(texts);
   places.insert(places.end(), messages.begin(), messages.end());
   return places;
+}
+
+void ProgramWindows::WireLogOptimizer(SharedObjects& shared) {
+  form12.steps = &actions.ReportSteps();
+  form12.logPath = shared.programFolder + kReportLogFileName;
+  const MessageTexts& texts = shared.texts;
+  form12.showBuilding = [this, &texts](bool building) {
+    form1.Button10.SetCaption(texts[building ? message_slots::kAbortLog : message_slots::kFullReportLog]);
+    form1.Button4.SetEnabled(!building);
+    form1.Button7.SetEnabled(!building);
+  };
+  form12.enableMainWindow = [this](bool enabled) { form1.SetEnabled(enabled); };
 }
 
 void ProgramWindows::CreateAll() {

@@ -47,6 +47,9 @@ struct ProgramWindows {
   ProgramActions actions;
 
  private:
+  // The Log Optimizer builds with the main window's steps and turns its buttons.
+  void WireLogOptimizer(SharedObjects& shared);
+
   int created_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "locations/folder_kind.h"
 #include "quarantine/quarantine_coding.h"
 #include "quarantine/quarantine_store.h"
+#include "reports/report_log.h"
 #include "scan/file_inventory.h"
 #include "scan/scan_state.h"
 #include "systools/live_system_tool_machine.h"
@@ -24,7 +25,7 @@ struct SharedObjects {
   DatabaseStream database;       // the threat database, plain text
   DatabaseStream language;       // the image of a language file
   std::vector<std::string> scanLog;     // lines written by the scan and the fix
-  std::vector<std::string> reportLog;   // lines of the full report log
+  ReportLog reportLog;           // the full report log while it is built, and the log-in-progress flag
   std::string programFolder;     // ends with a backslash
   Settings settings;             // from "norvane.ini"; defaults until read at start-up
   // "files.dat" was read. Without it the database is empty, and a scan must say

@@ -96,6 +96,7 @@ ScanSummary QuickScan::Run(const QuickScanOptions& options) {
   timeStale_ = true;
 
   machine_.BeginScan();
+  sink_.ClearResults();
   if (!options_.logMode) sink_.BeginScan();
   Log(texts_[kScanningPleaseWait]);
 

@@ -40,8 +40,10 @@ class ScanSink {
  public:
   virtual ~ScanSink() = default;
 
-  // Before anything else: clear the results and the memo, show the scan is
-  // running, disable what would start another (not called in log mode).
+  // Before anything else, in every mode: empty the results list and the memo.
+  virtual void ClearResults() {}
+  // Then, except in log mode: show the scan is running, disable what would
+  // start another.
   virtual void BeginScan() {}
   // A line of the scan log memo.
   virtual void LogLine(const std::string& line) = 0;
