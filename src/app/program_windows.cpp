@@ -61,6 +61,8 @@ void ProgramWindows::WireLogOptimizer(SharedObjects& shared) {
     form1.Button7.SetEnabled(!building);
   };
   form12.enableMainWindow = [this](bool enabled) { form1.SetEnabled(enabled); };
+  // While the inventory is built, the Report Manager's status bar shows each path too.
+  actions.Scanner().showInventoryPath = [this](const std::string& path) { formR.sb1.SetPanelText(0, path); };
 }
 
 void ProgramWindows::CreateAll() {
