@@ -18,4 +18,8 @@ bool IsIgnoredFile(const std::vector<TFileIgnoreList>& entries, const std::strin
 bool IsIgnoredRegValue(const std::vector<TRegIgnoreList>& entries, int rootCode, const std::string& keyPath,
                        const std::string& valueName);
 
+// The log line's opening for a startup value that a delete left alone because
+// the registry ignore list names it; the value's root, key and name follow.
+inline constexpr const char* kLeftOnIgnoreListText = "On the registry ignore list, left in place: ";
+
 }  // namespace norvane

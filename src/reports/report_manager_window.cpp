@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "base/path_text.h"
+#include "ignore/ignore_match.h"
 #include "platform/file_system.h"
 #include "platform/program_folder.h"
 #include "reports/live_report_machine.h"
@@ -119,6 +120,13 @@ std::string TFormR::BaselineFile() const {
   return (links_.programFolder ? links_.programFolder() : ProgramFolder()) + kStartupBaselineFileName;
 }
 
+void TFormR::RemoveValuesFor(const std::string& path) {
+  std::vector<std::string> leftInPlace;
+  RemoveAutostartValuesFor(BaselineFile(), path, links_.ignoredValues, &leftInPlace);
+  if (links_.logLine)
+    for (const std::string& value : leftInPlace) links_.logLine(kLeftOnIgnoreListText + value);
+}
+
 void TFormR::xpButton1Click() { DisplayFullLogFile(); }
 
 void TFormR::DisplayFullLogFile() {
@@ -222,7 +230,7 @@ bool TFormR::DeleteStubbornly(const std::string& path, bool removeValues) {
   };
   stubborn_ = &stubborn;
   stubborn.TryOnce(path);
-  if (removeValues) RemoveAutostartValuesFor(BaselineFile(), path);
+  if (removeValues) RemoveValuesFor(path);
   const bool gone = stubborn.KeepTrying(path);
   stubborn_ = nullptr;
   return gone;
@@ -295,12 +303,12 @@ void TFormR::MenuItem1Click() {
         if (FirstTickedRow() < 0) {
           const int selected = List1.SelectedIndex();
           if (selected < 0) return;
-          RemoveAutostartValuesFor(BaselineFile(), currentPath_);
+          RemoveValuesFor(currentPath_);
           RemoveRow(selected);
           return;
         }
         for (int row = FirstTickedRow(); row >= 0; row = FirstTickedRow()) {
-          RemoveAutostartValuesFor(BaselineFile(), rows_[row].path);
+          RemoveValuesFor(rows_[row].path);
           RemoveRow(row);
         }
       },

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ignore/ignore_lists.h"
 #include "reports/report_menu.h"
 #include "reports/report_rows.h"
 #include "reports/stubborn_delete.h"
@@ -40,6 +41,10 @@ struct ReportManagerLinks {
   // The owner of the program-wide extended startup file list, which each
   // refresh collects again.
   SystemToolListProvider* systemTools = nullptr;
+  // "Delete values" and the deletes that remove a file's startup values leave
+  // the values this list names in place, and logLine hears of each.
+  const std::vector<TRegIgnoreList>* ignoredValues = nullptr;
+  std::function<void(const std::string& line)> logLine;
 };
 
 class TFormR : public ui::Form {
@@ -111,6 +116,9 @@ class TFormR : public ui::Form {
   // worded as "Error.", and the Runtime & Process Manager reloaded after.
   void RunAction(const std::function<void()>& action, bool errorBox = true);
   std::string BaselineFile() const;
+  // Removes the startup values that name the file, but those the registry
+  // ignore list names, which are logged.
+  void RemoveValuesFor(const std::string& path);
 
   ReportManagerLinks links_;
   std::vector<ReportRow> rows_;

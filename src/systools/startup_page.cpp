@@ -2,6 +2,7 @@
 
 #include "base/message_slots.h"
 
+#include "ignore/ignore_match.h"
 #include "platform/registry.h"
 #include "systools/startup_baseline.h"
 #include "ui/interaction.h"
@@ -59,6 +60,12 @@ void StartupPage::DeleteValues() {
     const std::optional<std::size_t> found = FindListed(baseline[row].valueName, baseline[row].data);
     if (!found) continue;
     const StartupF value = provider_.Lists().startupBaseline[*found];   // the boxes below run a message loop
+    if (ignoredValues && IsIgnoredRegValue(*ignoredValues, value.rootCode, value.keyPath, value.valueName)) {
+      if (logLine)
+        logLine(kLeftOnIgnoreListText + RootKeyNameForCode(value.rootCode) + "\\" + value.keyPath + "\\" +
+                value.valueName);
+      continue;
+    }
     switch (provider_.DeleteStartupValue(*found)) {
       case StartupValueDeletion::KeyNotOpened:
         seam.Message(owner_.hwnd(), texts_[kKeyValue] + value.valueName + texts_[kDoesNotExist], texts_[kError],

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/message_texts.h"
+#include "ignore/ignore_lists.h"
 #include "systools/startup_baseline_file.h"
 #include "systools/system_tool_list_provider.h"
 #include "ui/form.h"
@@ -36,6 +37,10 @@ class StartupPage {
   // Runs after "Delete values" has refreshed the page: other lists of the
   // same places are stale.
   std::function<void()> afterDelete;
+  // Values the registry ignore list names stay when ticked, and logLine hears
+  // of each one left in place.
+  const std::vector<TRegIgnoreList>* ignoredValues = nullptr;
+  std::function<void(const std::string& line)> logLine;
 
   std::string BaselineFile() const;
 

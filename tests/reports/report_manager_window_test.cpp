@@ -47,6 +47,8 @@ class ReportManagerWindow : public ::testing::Test {
       return StopServiceByPath(lists_.services, path) >= 0;
     };
     links.afterChange = [this] { ++changes_; };
+    links.ignoredValues = &ignoredValues_;
+    links.logLine = [this](const std::string& line) { log_.push_back(line); };
     form_ = std::make_unique<TFormR>(ui_);
     form_->SetLinks(links);
     form_->Create(TFormR::Options());
@@ -89,6 +91,8 @@ class ReportManagerWindow : public ::testing::Test {
   ui::ScriptedInteraction ui_;
   std::unique_ptr<TFormR> form_;
   int changes_ = 0;
+  std::vector<TRegIgnoreList> ignoredValues_;
+  std::vector<std::string> log_;
 };
 
 TEST_F(ReportManagerWindow, RowsComeInTheirOrderAndTheListShowsThem) {
@@ -218,6 +222,30 @@ TEST_F(ReportManagerWindow, DeleteValuesRemovesEveryValueThatNamesTheRowsData) {
   EXPECT_EQ(RowOf(ReportRowKind::RegStartup, evil), -1);
   EXPECT_TRUE(ui_.messages.empty());
   EXPECT_EQ(changes_, 1);
+}
+
+// A value that the registry ignore list names stays when its row's values are
+// deleted, and is logged; the other value naming the file goes.
+TEST_F(ReportManagerWindow, DeleteValuesLeavesAValueOnTheRegistryIgnoreList) {
+  const std::string evil = folder_.AddFile("evil.exe");
+  WriteRegString(HKEY_CURRENT_USER, kRunKey, "plain", evil);
+  WriteRegString(HKEY_CURRENT_USER, kOnceKey, "kept", evil);
+  TRegIgnoreList entry;
+  entry.RootKeyCode = 1;   // HKEY_CURRENT_USER
+  entry.KeyPath = kOnceKey;
+  entry.ValueName = "kept";
+  ignoredValues_.push_back(entry);
+  TFormR& form = Create();
+  const int row = RowOf(ReportRowKind::RegStartup, evil);
+  ASSERT_GE(row, 0);
+  form.List1.SetChecked(row, true);
+
+  form.MenuItem1Click();
+
+  EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, kRunKey, "plain"));
+  EXPECT_TRUE(ReadRegValue(HKEY_CURRENT_USER, kOnceKey, "kept"));
+  EXPECT_EQ(log_, (std::vector<std::string>{"On the registry ignore list, left in place: HKEY_CURRENT_USER\\" +
+                                            kOnceKey + "\\kept"}));
 }
 
 // The held file is tried for four seconds on the clock and named once; the

@@ -162,6 +162,32 @@ TEST_F(StartupPageTest, DeleteValuesDeletesTheFirstListedValueOfATickedRow) {
   EXPECT_EQ(baseline_.front().keyPath, kKeyB);
 }
 
+// A ticked value that the registry ignore list names stays, with one log line;
+// the other ticked value goes.
+TEST_F(StartupPageTest, DeleteValuesLeavesAValueOnTheRegistryIgnoreList) {
+  WriteRegString(HKEY_CURRENT_USER, kKeyA, "kept", "c:\\kept.exe");
+  WriteRegString(HKEY_CURRENT_USER, kKeyB, "gone", "c:\\gone.exe");
+  TRegIgnoreList entry;
+  entry.RootKeyCode = 1;   // HKEY_CURRENT_USER
+  entry.KeyPath = kKeyA;
+  entry.ValueName = "kept";
+  const std::vector<TRegIgnoreList> ignored{entry};
+  page_.ignoredValues = &ignored;
+  page_.logLine = [this](const std::string& line) { log_.push_back(line); };
+  page_.Refresh();
+  ASSERT_EQ(Rows(), (std::vector<Row>{{"kept", "c:\\kept.exe"}, {"gone", "c:\\gone.exe"}}));
+  form_.List3.SetChecked(0, true);
+  form_.List3.SetChecked(1, true);
+  ui_.answers.push_back(IDYES);
+  page_.DeleteValues();
+
+  EXPECT_TRUE(Exists(kKeyA, "kept"));
+  EXPECT_FALSE(Exists(kKeyB, "gone"));
+  EXPECT_EQ(log_, (std::vector<std::string>{"On the registry ignore list, left in place: HKEY_CURRENT_USER\\" + kKeyA +
+                                            "\\kept"}));
+  EXPECT_EQ(Rows(), (std::vector<Row>{{"kept", "c:\\kept.exe"}}));
+}
+
 TEST_F(StartupPageTest, DeleteValuesOnARemovedKeyCreatesItAgainAndReportsNothing) {
   WriteRegString(HKEY_CURRENT_USER, kKeyA, "gone", "c:\\gone.exe");
   page_.Refresh();
