@@ -4,7 +4,9 @@
 # Startup-folder entry, a "System.ini" driver line and a running service of our
 # own put into the prefix first. "Full report log" on the main window opens the
 # Report Manager; its rows are read back and a screenshot is kept under
-# <build>/e2e; then the program is ended with message 1033.
+# <build>/e2e. Then "Save full report log", "Build log" and Yes write
+# Information.txt, which opens in the text viewer; then the program is ended
+# with message 1033.
 #   report_manager_e2e.sh <build folder>
 set -u
 build=$(cd "$1" && pwd)
@@ -54,6 +56,10 @@ gui_wine sc start "$service"
 ("$GUI_WINE" 'C:\e2e\report\nvreport_tray.exe' 600 >>"$GUI_LOG" 2>&1 </dev/null) &
 sleeper_pid=$!
 
+# A 64-bit-only prefix lacks the ".txt" association that a desktop has, so the
+# log would have no text viewer to open in.
+gui_wine reg add 'HKCR\.txt' /ve /d txtfile /f
+
 gui_start_program
 check "main window appears" gui_driver wait TForm1 "Norvane Pro - SE" 60000
 sleep 1
@@ -74,9 +80,28 @@ check "the Startup-folder entry is a Startup row" has_row "Startup${tab}c:\\e2e\
 check "the service's program is a Service row" has_row "Service${tab}c:\\e2e\\report\\nvreport_service.exe"
 check "the System.ini driver is a System.ini row" has_row "System.ini${tab}c:\\e2e\\report\\nvreport.386"
 gui_screenshot "$out/report-manager.png"
+
+# "Save full report log" opens the Log Optimizer; "Build log", Yes: the log is
+# written beside the program and opened in the text viewer.
+log=$GUI_BIN/Information.txt
+rm -f "$log"
+check "a click on Save full report log" gui_driver click TFormR "Save full report log"
+check "the Log Optimizer appears" gui_driver wait TForm12 "Log Optimizer" 30000
+check "a click on Build log" gui_driver click TForm12 "Build log"
+check "the build question" gui_driver wait "#32770" "Question" 30000
+check "answered Yes" gui_driver click "#32770" "&Yes"
+log_finished() { [ -f "$log" ] && tr -d '\r' <"$log" | tail -n 1 | grep -qx 'Finished\.\.\.'; }
+for _ in $(seq 300); do log_finished && break; sleep 1; done
+check "Information.txt ends with Finished..." log_finished
+check "Information.txt has its title line" grep -q ' full information log file\.' "$log"
+check "Information.txt has the detail report" grep -q '^Detail report: (' "$log"
+check "Information.txt opens in the text viewer" gui_driver wait Notepad "Information.txt - Notepad" 60000
+sleep 1
+gui_screenshot "$out/report-log-opened.png"
+gui_driver close Notepad >>"$GUI_LOG" 2>&1
 check "message 1033 to the Runtime & Process Manager" gui_driver post TfrmMain 1033
 gui_wait_program 60
 check "norvane.exe ends with exit code 0 (was $GUI_EXIT_CODE)" test "$GUI_EXIT_CODE" = 0
 
-echo "screenshot: $out/report-manager.png"
+echo "screenshots: $out/report-manager.png $out/report-log-opened.png"
 e2e_summary
