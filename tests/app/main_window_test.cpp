@@ -120,13 +120,15 @@ TEST_F(MainWindow, FixAndAddToQuarantineAreEnabledTogether) {
 
 TEST_F(MainWindow, ResultsMenuFixesAndQuarantinesLikeTheButtons) {
   TForm1& f = form();
-  ASSERT_EQ(f.ScanMenu.items().size(), 2u);
+  // The third item, "Add to ignore list", has tests of its own with the ignore lists.
+  ASSERT_EQ(f.ScanMenu.items().size(), 3u);
   ui::MenuItem& mm1 = *f.ScanMenu.items()[0];
   ui::MenuItem& mm2 = *f.ScanMenu.items()[1];
   EXPECT_EQ(mm1.name(), "mm1");
   EXPECT_EQ(mm1.Caption(), "Fix current threats");
   EXPECT_EQ(mm2.name(), "mm2");
   EXPECT_EQ(mm2.Caption(), "Add to Quarantine");
+  EXPECT_EQ(f.ScanMenu.items()[2]->name(), "mm3");
   EXPECT_EQ(f.List1.popupMenu, &f.ScanMenu);
 
   // Disabled with "Fix": a click before a scan found anything does nothing.
