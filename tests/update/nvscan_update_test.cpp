@@ -17,17 +17,16 @@ class NvscanUpdate : public ::testing::Test {
  protected:
   void SetUp() override {
     RequireServer();
-    fs::remove_all(folder_);
+    RemoveTree(folder_);
     fs::create_directories(folder_ + "scratch");
     fs::copy_file(ProgramFolder() + "nvscan.exe", folder_ + "nvscan.exe");
     fs::copy_file(WorkFile("maker.der"), folder_ + "maker.der");
     local_ = PackedFixture("local.txt");
     WriteFileBytes(folder_ + "files.dat", local_);
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
+  // Not fs::remove_all: under Wine a captured output file can stay listed while
+  // another process still holds it, and remove_all then retries it for ever.
+  void TearDown() override { RemoveTree(folder_); }
   int Update(const std::string& server) {
     WriteWholeFile(folder_ + "norvane.ini",
                    "[Settings]\r\nUpdateServer=" + server + "\r\nUpdateKeyFile=maker.der\r\n");
