@@ -1,6 +1,7 @@
 #include "app/program_actions.h"
 
 #include "app/main_window.h"
+#include "app/send_log.h"
 #include "base/message_slots.h"
 
 namespace norvane {
@@ -19,6 +20,9 @@ ProgramActions::ProgramActions(TForm1& form, TfrmMain& processManager, TForm4& u
   scan_.laterInventorySources = autostartSources_.All();
   // The scan refreshes the service page first, through whatever fills it.
   scan_.refreshServices = [this] { RefreshServices(); };
+  // The scan and the fix offer the log upload while the update list allows it.
+  scan_.uploadLog = [&form, &shared] { SendLog(form, shared); };
+  fix_.uploadLog = scan_.uploadLog;
   // What the Runtime & Process Manager shows follows every change to the
   // places it lists.
   fix_.afterFix = [&processManager] { processManager.ReloadLists(); };

@@ -7,8 +7,10 @@ namespace norvane {
 namespace message_slots {
 
 enum MessageSlot : int {
+  kCannotSendLog = 1,  // "Cannot send log file!"
   kError = 2,
   kErrorTitle = 2,
+  kLogError = 3,  // "Log error..."
   kInfectedFile = 5,  // ": Infected file ("
   kCannotOpenFile = 6,  // ": Cannot open file ("
   kScanningPleaseWait = 7,  // ": Scanning, please wait..."
@@ -120,6 +122,8 @@ enum MessageSlot : int {
   kHintStopService = 117,
   kHintStartService = 118,
   kHintServices = 120,
+  kLogSentThanks = 123,  // "Log file successfully sent, Thank you!"
+  kLogSent = 124,        // "Log sent..."
   kSelectLanguage = 127,
   kImportantNote = 134,
   kCloseBrowsers = 135,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/unique_handle.h"
+#include "update/http_url.h"
 #include "ui/message_pump.h"
 
 namespace norvane {
@@ -26,30 +27,6 @@ void RegisterWindowClass() {
     return RegisterClassA(&wc) != 0;
   }();
   (void)registered;
-}
-
-struct UrlParts {
-  std::string host;
-  INTERNET_PORT port = INTERNET_DEFAULT_HTTP_PORT;
-  std::string path;   // with the query, if any
-};
-
-bool CrackUrl(const std::string& url, UrlParts& parts) {
-  char host[256] = {}, path[2048] = {}, extra[1024] = {};
-  URL_COMPONENTSA c = {};
-  c.dwStructSize = sizeof c;
-  c.lpszHostName = host;
-  c.dwHostNameLength = sizeof host;
-  c.lpszUrlPath = path;
-  c.dwUrlPathLength = sizeof path;
-  c.lpszExtraInfo = extra;
-  c.dwExtraInfoLength = sizeof extra;
-  if (!InternetCrackUrlA(url.c_str(), 0, 0, &c) || c.nScheme != INTERNET_SCHEME_HTTP || !host[0]) return false;
-  parts.host = host;
-  // The base address may name a port (tests serve on loopback); 80 otherwise.
-  parts.port = c.nPort ? c.nPort : INTERNET_DEFAULT_HTTP_PORT;
-  parts.path = std::string(path[0] ? path : "/") + extra;
-  return true;
 }
 
 bool QueryNumber(HINTERNET request, DWORD info, std::uint64_t& value) {

@@ -8,6 +8,8 @@
 #include "base/message_slots.h"
 #include "database/data_file.h"
 #include "ui/message_pump.h"
+#include "update/log_upload.h"
+#include "update/log_upload_form.h"
 #include "update/upgrading_window.h"
 #include "update_server_fixture.h"
 
@@ -209,6 +211,83 @@ TEST_F(UpdateWindow, TheListSetsAndClearsTheLogUploadOffer) {
   EXPECT_TRUE(shared.scan.sendLogOffer);
   Update("current");
   EXPECT_FALSE(shared.scan.sendLogOffer);
+}
+
+// The uploads the server kept, in the order it received them: head and body.
+std::vector<std::pair<std::string, std::string>> Uploads() {
+  std::vector<std::pair<std::string, std::string>> uploads;
+  for (int n = 1;; ++n) {
+    const std::string base = WorkFile("uploads\\" + std::to_string(n));
+    if (!fs::exists(base + ".body")) return uploads;
+    const auto head = ReadFileBytes(base + ".head"), body = ReadFileBytes(base + ".body");
+    uploads.emplace_back(std::string(head.begin(), head.end()), std::string(body.begin(), body.end()));
+  }
+}
+
+TEST_F(UpdateWindow, TheLogUploadPostsTheExactFormOnceAndStopsOffering) {
+  shared.inventory.Add("Proc c:\\windows\\explorer.exe[0123456789abcdef0123456789abcdef][1032]");
+  shared.inventory.Add("RegRun c:\\tools\\agent.exe[fedcba9876543210fedcba9876543210][77]");
+  shared.scan.summary.Add("!Infected bad.exe=;c:\\temp\\;Trojan.Test;00112233445566778899aabbccddeeff;4096;");
+  Update("sendlog");
+  ASSERT_TRUE(shared.scan.sendLogOffer);
+  ui.messages.clear();
+  const auto before = Uploads().size();
+
+  actions().Scanner().uploadLog();   // as the scan calls it after Yes
+
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Log file successfully sent, Thank you!");
+  EXPECT_EQ(ui.messages[0].caption, "Information");
+  EXPECT_EQ(form().sb1.PanelText(0), "Log sent...");
+  EXPECT_FALSE(shared.scan.sendLogOffer);
+
+  const std::string sent =
+      "!Infected bad.exe=;c:\\temp\\;Trojan.Test;00112233445566778899aabbccddeeff;4096;\r\n"
+      "Proc c:\\windows\\explorer.exe[0123456789abcdef0123456789abcdef][1032]\r\n"
+      "RegRun c:\\tools\\agent.exe[fedcba9876543210fedcba9876543210][77]\r\n";
+  const auto file = ReadFileBytes(folder.Folder() + "SendLog.txt");
+  EXPECT_EQ(std::string(file.begin(), file.end()), sent);
+
+  const auto uploads = Uploads();
+  ASSERT_EQ(uploads.size(), before + 1);
+  const auto& [head, body] = uploads.back();
+  EXPECT_EQ(head.rfind("POST /sendlog/uploads.php HTTP/1.0\n", 0), 0u) << head;
+  EXPECT_NE(head.find("Content-Type: multipart/form-data; boundary=-----------------------------7cf87224d2020a\n"),
+            std::string::npos) << head;
+  // "filename": the prefix, the user's name, one to four digits, ".txt", nothing between.
+  const std::string namePrefix = "name=\"filename\"\r\n\r\n";
+  const auto nameAt = body.find(namePrefix);
+  ASSERT_NE(nameAt, std::string::npos) << body;
+  const auto valueAt = nameAt + namePrefix.size();
+  const std::string fileName = body.substr(valueAt, body.find("\r\n", valueAt) - valueAt);
+  const std::string expectedStart = "uploads/" + LoggedOnUserName();
+  ASSERT_EQ(fileName.rfind(expectedStart, 0), 0u) << fileName;
+  const std::string digits = fileName.substr(expectedStart.size(), fileName.size() - expectedStart.size() - 4);
+  EXPECT_TRUE(!digits.empty() && digits.size() <= 4 &&
+              digits.find_first_not_of("0123456789") == std::string::npos) << fileName;
+  EXPECT_EQ(fileName.substr(fileName.size() - 4), ".txt");
+  // The whole body as the server read it, the file's Base64 in lines of 64.
+  EXPECT_EQ(body, LogUploadBody(fileName, sent));
+  EXPECT_NE(body.find("\r" + Base64Lines(sent).substr(65, 64) + "\r"), std::string::npos);
+
+  // The offer has stopped: a second call sends nothing and shows nothing.
+  actions().Fixer().uploadLog();
+  EXPECT_EQ(Uploads().size(), before + 1);
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_F(UpdateWindow, AFailedLogUploadSaysSoAndKeepsOffering) {
+  Update("sendlog");
+  ASSERT_TRUE(shared.scan.sendLogOffer);
+  ui.messages.clear();
+  shared.settings.updateServer = "http://127.0.0.1:1";   // nothing listens there
+  actions().Fixer().uploadLog();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Cannot send log file!");
+  EXPECT_EQ(ui.messages[0].caption, "Error");
+  EXPECT_EQ(form().sb1.PanelText(0), "Log error...");
+  EXPECT_TRUE(shared.scan.sendLogOffer);
+  EXPECT_TRUE(Exists("SendLog.txt"));
 }
 
 class ProgramUpgrade : public UpdateWindow {
