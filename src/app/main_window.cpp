@@ -411,6 +411,11 @@ void TForm1::ShowLanguageWindow() {
   ShowWindowOf(windows_ ? &windows_->formL : nullptr);
 }
 
+void TForm1::AddScanLogLine(const std::string& line) {
+  Memo2.AddLine(line);
+  shared_.scanLog.push_back(line);
+}
+
 void TForm1::ShowIgnoreListWindow() { ShowWindowOf(windows_ ? &windows_->formIG : nullptr); }
 void TForm1::ShowScanOptionsWindow() { ShowWindowOf(windows_ ? &windows_->optscan : nullptr); }
 void TForm1::ShowQuarantineManager() { ShowWindowOf(windows_ ? &windows_->form9 : nullptr); }

@@ -44,6 +44,8 @@ class TForm1 : public ui::Form {
   void RefreshDatabaseDate();
   // Writes a hint or progress text into status panel 0.
   void ShowStatus(const std::string& text) { sb1.SetPanelText(0, text); }
+  // A line of the scan log: shown in the log memo and kept for the log upload.
+  void AddScanLogLine(const std::string& line);
 
   // Handlers, named as designed.
   void Button4Click();

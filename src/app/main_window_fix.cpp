@@ -62,10 +62,7 @@ void MainWindowFix::EndWork(bool fixAvailable) {
   LeaveBusy(form_);
 }
 
-void MainWindowFix::LogLine(const std::string& line) {
-  form_.Memo2.AddLine(line);
-  shared_.scanLog.push_back(line);
-}
+void MainWindowFix::LogLine(const std::string& line) { form_.AddScanLogLine(line); }
 
 void MainWindowFix::StatusText(const std::string& text) { form_.ShowStatus(text); }
 

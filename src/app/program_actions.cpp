@@ -30,10 +30,7 @@ ProgramActions::ProgramActions(TForm1& form, TfrmMain& processManager, TForm4& u
   // Deletes of startup values leave what the registry ignore list names, and
   // say so in the scan log.
   startup_.ignoredValues = &shared.ignoreLists.RegIgnoreEntries();
-  startup_.logLine = [&form, &shared](const std::string& line) {
-    form.Memo2.AddLine(line);
-    shared.scanLog.push_back(line);
-  };
+  startup_.logLine = [&form](const std::string& line) { form.AddScanLogLine(line); };
   // While a report log is built, the task and startup pages write their
   // sections into it as they refresh.
   tasks_.onRefreshed = [&form, &shared](const std::vector<std::string>& paths) {

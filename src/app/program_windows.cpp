@@ -33,10 +33,7 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
   links.showLogOptimizer = [this] { form12.Show(); };
   links.systemTools = &shared.systemTools;
   links.ignoredValues = &shared.ignoreLists.RegIgnoreEntries();
-  links.logLine = [this, &shared](const std::string& line) {
-    form1.Memo2.AddLine(line);
-    shared.scanLog.push_back(line);
-  };
+  links.logLine = [this](const std::string& line) { form1.AddScanLogLine(line); };
   formR.SetLinks(std::move(links));
   form1.SetWindows(*this);
   form1.SetActions(actions);
