@@ -102,6 +102,8 @@ enum MessageSlot : int {
   kCannotUpdateBox = 95,
   kHintReportBug = 96,
   kHintReportVirus = 97,
+  kDangerousFilesInComputer = 98,  // " dangerous files in your computer, click "Fix" button to fix this tasks!"
+  kFullScanAbortLog = 99,  // " Scan process abort."
   kProgramOutOfDate = 100,
   kYourVersionIs = 101,
   kNewVersionIs = 102,

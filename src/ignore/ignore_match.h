@@ -22,4 +22,8 @@ bool IsIgnoredRegValue(const std::vector<TRegIgnoreList>& entries, int rootCode,
 // the registry ignore list names it; the value's root, key and name follow.
 inline constexpr const char* kLeftOnIgnoreListText = "On the registry ignore list, left in place: ";
 
+// The scan log's line for a hit on a file the ignore list names, after the time;
+// the path follows. Not a text of the language table: said only in the log.
+inline constexpr const char* kIgnoredNotReportedText = ": On the ignore list, not reported: ";
+
 }  // namespace norvane

@@ -11,8 +11,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ignore/ignore_lists.h"
@@ -94,8 +97,8 @@ class FullScanSink {
   virtual void BeginFullScan() {}
   // A line of the scan log memo (never cleared by the full scan).
   virtual void LogLine(const std::string& line) = 0;
-  // The first panel of the status bar: "Checking " + folder + the count of
-  // files seen, a few times a second.
+  // The first panel of the status bar: "Checking " + folder + " (" + files
+  // seen so far + ")", a few times a second.
   virtual void StatusText(const std::string& text) = 0;
   // A copy was recorded as an alert (it has no results row).
   virtual void CopyFound(const TFileList& /*alert*/) {}
@@ -131,11 +134,42 @@ class FullScan {
   void AlertFilesChanged() { alertSizesStale_ = true; }
 
  private:
+  // Alerts of one size: their index in the alert list, in list order.
+  struct SizedAlert {
+    std::size_t index;
+    std::string lowerPath;
+  };
+  struct IdentityHash {
+    std::size_t operator()(const FolderIdentity& id) const {
+      return std::hash<std::uint64_t>()(id.fileIndex * 31u + id.volumeSerial);
+    }
+  };
+
+  void ReadAlertSizes();
+  void WalkFolder(const std::string& folder);
+  void CheckFile(const std::string& folder, const FullScanEntry& entry);
+  void RecordCopy(const std::string& path, const std::string& virusName, const std::string& md5);
+  // Status text and window messages, each at its own pace.
+  void KeepResponsive(const std::string& folder);
+  void Log(const std::string& text);
+  FullScanSummary Finish();
+
   ScanState& state_;
   const MessageTexts& texts_;
   FullScanMachine& machine_;
   FullScanSink& sink_;
   bool alertSizesStale_ = true;
+
+  FullScanOptions options_;
+  std::unordered_map<std::int32_t, std::vector<SizedAlert>> alertsBySize_;
+  std::unordered_set<FolderIdentity, IdentityHash> walkedFolders_;
+  std::int64_t filesSeen_ = 0;
+  std::int64_t longPathsSkipped_ = 0;
+  int copiesFound_ = 0;
+  bool stopped_ = false;
+  bool paced_ = false;  // the clocks below have been started
+  std::uint64_t lastStatusMs_ = 0;
+  std::uint64_t lastPumpMs_ = 0;
 };
 
 }  // namespace norvane

@@ -17,8 +17,6 @@ namespace {
 using namespace message_slots;
 
 const char kLockPrefix[] = "Lock:";
-// Not a text of the language table: said only in the scan log.
-const char kIgnoredLogText[] = ": On the ignore list, not reported: ";
 const char kPatternNamePrefix[] = "Lock:Sys32.";
 const char kFoundBoxTail[] = " dangerous files on your computer, Click on \"Fix\" button to Fix Selected Issues.";
 const char kDatabaseUnavailableLog[] = ": The threat database is missing or unreadable, nothing was scanned.";
@@ -65,7 +63,7 @@ void QuickScan::Log(const std::string& text) { sink_.LogLine(Now() + text); }
 
 bool QuickScan::Ignored(const std::string& path) {
   if (!options_.ignoredFiles || !IsIgnoredFile(*options_.ignoredFiles, path)) return false;
-  if (ignoredLogged_.insert(ToLowerAscii(path)).second) Log(kIgnoredLogText + path);
+  if (ignoredLogged_.insert(ToLowerAscii(path)).second) Log(kIgnoredNotReportedText + path);
   return true;
 }
 
