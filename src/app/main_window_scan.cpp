@@ -156,11 +156,16 @@ void MainWindowScan::PumpMessages() {
 
 void MainWindowScan::EndOfScan(const ScanSummary& summary) {
   ShowPending();
+  bool fullScanWanted = false;
   switch (summary.outcome) {
     case ScanOutcome::ThreatsFound:
       form_.Button2.SetEnabled(true);
       form_.SetEnabled(false);
       Ask(summary.boxText, summary.boxTitle, MB_OK | MB_ICONINFORMATION);
+      // Copies of what was found may sit elsewhere under other names.
+      fullScanWanted = showFullScan &&
+                      Ask(shared_.texts[kOfferFullScan], shared_.texts[kQuestionTitle], MB_YESNO | MB_ICONQUESTION) ==
+                          IDYES;
       form_.SetEnabled(true);
       break;
     case ScanOutcome::Clean:
@@ -194,6 +199,8 @@ void MainWindowScan::EndOfScan(const ScanSummary& summary) {
   placeholderRow_ = false;
   LeaveBusy(form_);
   form_.ShowStatus(summary.statusText);
+  // Last, with the scan page idle: the window takes the main window from here.
+  if (fullScanWanted) showFullScan();
 }
 
 }  // namespace norvane

@@ -28,6 +28,8 @@ class MainWindowScan : public ScanSink {
   std::function<void()> refreshServices;
   // The log upload, offered after a clean scan when the update list allows it.
   std::function<void()> uploadLog;
+  // Shows the full scan window, offered after a scan that found something.
+  std::function<void()> showFullScan;
   // The file inventory's sources after the running processes, in their order
   // ("RegRun ", "Startup ", "Service ", "System.ini ", "Clsid ").
   std::vector<InventorySource*> laterInventorySources;

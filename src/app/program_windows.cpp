@@ -1,7 +1,9 @@
 #include "app/program_windows.h"
 
 #include "app/language_walk.h"
+#include "app/main_window_busy.h"
 #include "base/message_slots.h"
+#include "platform/fixed_drives.h"
 #include "scan/process_snapshot.h"
 #include "ui/message_pump.h"
 
@@ -11,7 +13,7 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
                                std::function<std::string()> systemName)
     : form1(interaction, shared, std::move(systemName)),
       form2(interaction, form1),
-      form3(interaction),
+      form3(interaction, shared.texts, shared.scan),
       form4(interaction, [this] { form1.ArmAutomaticUpdateCheck(); }),
       form9(interaction, shared.texts, shared.quarantine),
       frmMain(interaction, shared.systemTools),
@@ -39,6 +41,7 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
   form1.SetActions(actions);
   formL.languageTexts = [this, &shared] { return LanguageTexts(shared.texts); };
   WireLogOptimizer(shared);
+  WireFullScan();
 }
 
 std::vector<LanguageText> ProgramWindows::LanguageTexts(MessageTexts& texts) {
@@ -65,6 +68,19 @@ void ProgramWindows::WireLogOptimizer(SharedObjects& shared) {
   form12.enableMainWindow = [this](bool enabled) { form1.SetEnabled(enabled); };
   // While the inventory is built, the Report Manager's status bar shows each path too.
   actions.Scanner().showInventoryPath = [this](const std::string& path) { formR.sb1.SetPanelText(0, path); };
+}
+
+void ProgramWindows::WireFullScan() {
+  FullScanWindowLinks links;
+  links.enableMainWindow = [this](bool enabled) { form1.SetEnabled(enabled); };
+  links.fixedDrives = [] { return FixedDriveRoots(); };
+  links.runFix = [this] { actions.Fixer().Fix(); };
+  links.leaveScanPage = [this](const std::string& statusText) {
+    LeaveBusy(form1);
+    form1.Button2.SetEnabled(true);
+    form1.ShowStatus(statusText);
+  };
+  form3.SetLinks(std::move(links));
 }
 
 void ProgramWindows::CreateAll() {

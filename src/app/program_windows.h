@@ -49,6 +49,9 @@ struct ProgramWindows {
  private:
   // The Log Optimizer builds with the main window's steps and turns its buttons.
   void WireLogOptimizer(SharedObjects& shared);
+  // The full scan window: offered after a scan, it runs the full scan and the
+  // fix in the main window.
+  void WireFullScan();
 
   int created_ = 0;
 };

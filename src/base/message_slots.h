@@ -131,6 +131,13 @@ enum MessageSlot : int {
   kCloseBrowsers = 135,
   kNote = 136,
   kToCleanClickFix = 137,
+  // The full scan window and its abort dialog.
+  kAbortFullScanQuestion = 142,
+  kMightNotBeCleaned = 143,
+  kScanAlertTitle = 144,  // "Norvane Pro Scan alert"
+  kCleanActiveAlertsQuestion = 145,
+  kScanDrives = 146,  // "Scan drives "
+  kFullScanIntro = 147,
   kFinishedDots = 148,  // "Finished..."
   kProgramUpgraded = 149,
   kFinishedTitle = 150,  // "Finished"
@@ -191,6 +198,7 @@ enum MessageSlot : int {
   kDatabaseDamaged = 221,
   kUpgradeNotVerified = 225,  // the downloaded program failed its signature check
   kUpdaterCannotReplace = 226,  // the updater copy gave up writing norvane.exe
+  kOfferFullScan = 229,  // after a window quick scan that found something
 };
 
 }  // namespace message_slots

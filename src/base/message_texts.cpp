@@ -239,6 +239,9 @@ const char* const kDefaults[MessageTexts::kSlotCount] = {
     /* 225 */ "The downloaded upgrade is not signed by the maker and was deleted. Norvane Pro was not upgraded!",
     /* 226 */ "Cannot replace norvane.exe, the old program is kept: ",
     /* 227 */ "", /* 228 */ "",
+    // The full scan.
+    /* 229 */ "Malware often leaves copies of itself under other names. Would you like to search every fixed drive for copies of the files found? This might take a few minutes.",
+    /* 230 */ "", /* 231 */ "", /* 232 */ "",
 };
 
 std::vector<int> BuildLanguageSequence() {

@@ -13,7 +13,7 @@ class MessageTexts {
  public:
   // Slots 0 to 198 are the program's original texts; texts of our own follow.
   static constexpr int kFirstOwnSlot = 199;
-  static constexpr int kSlotCount = 229;
+  static constexpr int kSlotCount = 233;
   // Original slots a language file replaces: 0 to 179 except 169. The texts of our
   // own continue the sequence in slot order, so a language file that ends before
   // them leaves them at their English defaults.

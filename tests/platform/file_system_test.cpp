@@ -1,11 +1,14 @@
 // The file-system helper on real files and folders under Wine.
 #include "platform/file_system.h"
+#include "platform/fixed_drives.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace norvane {
 namespace {
@@ -63,6 +66,19 @@ TEST_F(FileSystemTest, FilesFoldersAndNothingAreToldApart) {
     EXPECT_EQ(FileExists(c.path), c.file);
     EXPECT_EQ(FolderExists(c.path), c.folder);
     EXPECT_EQ(FileSizeOf(c.path), c.size);
+  }
+}
+
+// Wine's prefix has drive C: and the host's root as Z:, both fixed; each root
+// keeps its backslash, as the full scan's drive list needs it.
+TEST(FixedDrives, ListEveryFixedRootWithItsBackslash) {
+  const std::vector<std::string> roots = FixedDriveRoots();
+  ASSERT_GE(roots.size(), 2u);
+  EXPECT_EQ(roots.front(), "C:\\");
+  EXPECT_NE(std::find(roots.begin(), roots.end(), "Z:\\"), roots.end());
+  for (const std::string& root : roots) {
+    EXPECT_EQ(root.size(), 3u) << root;
+    EXPECT_EQ(GetDriveTypeA(root.c_str()), static_cast<UINT>(DRIVE_FIXED)) << root;
   }
 }
 
