@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/message_slots.h"
 #include "scan/full_scan_window.h"
 #include "ui/message_pump.h"
 #include "ui/scripted_interaction.h"
