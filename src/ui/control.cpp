@@ -126,7 +126,10 @@ void CheckBox::OnCommand(WORD code) {
 }
 
 void GroupBox::Create(Container& parent, const std::string& name, const std::string& caption, const Bounds& bounds) {
-  CreateWindowed(parent, ComponentKind::GroupBox, name, "BUTTON", caption, BS_GROUPBOX, 0, bounds);
+  // A group box draws only its frame and caption. Transparent, it is left out of
+  // its parent's clipping, so a form (which clips its children) still paints
+  // the face colour inside the frame instead of leaving it unpainted.
+  CreateWindowed(parent, ComponentKind::GroupBox, name, "BUTTON", caption, BS_GROUPBOX, WS_EX_TRANSPARENT, bounds);
 }
 
 void Memo::Create(Container& parent, const std::string& name, const Bounds& bounds, bool readOnly) {
