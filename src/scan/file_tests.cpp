@@ -76,29 +76,33 @@ std::int32_t FileSizeBySearch(const std::string& path) {
   return static_cast<std::int32_t>(entry.nFileSizeLow);
 }
 
-std::string FileMd5Text(const std::string& path) {
+std::optional<std::string> ReadFileMd5Text(const std::string& path) {
   const UniqueFileHandle file = OpenReadOnly(path, FILE_FLAG_SEQUENTIAL_SCAN);
   std::int32_t size = 0;
-  if (!file || !SizeOf(file.Get(), size) || size == 0) return kEmptyMd5Text;
+  if (!file || !SizeOf(file.Get(), size)) return std::nullopt;
+  if (size == 0) return std::string(kEmptyMd5Text);
   // The digest covers the low 32 bits of the size, read as unsigned.
   const std::uint64_t length = static_cast<std::uint32_t>(size);
   const UniqueKernelHandle mapping(CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-  if (!mapping) return kEmptyMd5Text;
+  if (!mapping) return std::nullopt;
 
   // Mapped a window at a time: a 32-bit process has no room to map a file of a
-  // gigabyte or more in one piece. A window that cannot be mapped gives the
-  // empty-input digest, as a failed whole mapping would.
+  // gigabyte or more in one piece.
   constexpr std::uint64_t kWindow = 64u << 20;   // a multiple of the allocation granularity
   Md5Digest digest;
   for (std::uint64_t offset = 0; offset < length; offset += kWindow) {
     const std::uint64_t n = length - offset < kWindow ? length - offset : kWindow;
     const void* view = MapViewOfFile(mapping.Get(), FILE_MAP_READ, static_cast<DWORD>(offset >> 32),
                                      static_cast<DWORD>(offset), static_cast<SIZE_T>(n));
-    if (view == nullptr) return kEmptyMd5Text;
+    if (view == nullptr) return std::nullopt;
     digest.Feed(view, static_cast<std::size_t>(n));
     UnmapViewOfFile(view);
   }
   return digest.FinishText();
 }
+
+// A file that cannot be read, or a window that cannot be mapped, gives the
+// empty-input digest, as a failed whole mapping would.
+std::string FileMd5Text(const std::string& path) { return ReadFileMd5Text(path).value_or(kEmptyMd5Text); }
 
 }  // namespace norvane

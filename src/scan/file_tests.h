@@ -13,9 +13,13 @@
 //                      nothing is found.
 //   FileMd5Text        MD5 text of the whole file read through a read-only
 //                      mapping; the empty-input digest when it cannot be read.
+//   ReadFileMd5Text    the same, but empty when the file cannot be read: for
+//                      callers that must not take an unreadable file for one
+//                      that holds nothing.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "scan/file_presence.h"
@@ -32,6 +36,7 @@ bool FilePresentByBothArms(const std::string& path);
 std::int32_t FileSize(const std::string& path);
 std::int32_t FileSizeBySearch(const std::string& path);
 std::string FileMd5Text(const std::string& path);
+std::optional<std::string> ReadFileMd5Text(const std::string& path);
 
 // FilePresent behind the FilePresence interface.
 class SystemFilePresence : public FilePresence {

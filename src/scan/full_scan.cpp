@@ -92,17 +92,18 @@ void FullScan::WalkFolder(const std::string& folder) {
   machine_.ListFolder(folder, entries);
   for (const FullScanEntry& entry : entries) {
     KeepResponsive(folder);
-    const bool tooLong = folder.size() + entry.name.size() > kFullScanMaxPath;
+    const std::size_t length = folder.size() + entry.name.size();
     if (entry.isFolder) {
       // "." and "..", and every other folder whose name starts with a dot, are
-      // not walked; nor are junctions and links to folders.
+      // not walked; nor are junctions and links to folders. A folder is listed
+      // through its path + "\\*", which must fit as well.
       if (!entry.name.empty() && entry.name[0] != '.' && !entry.isLink) {
-        if (tooLong)
+        if (length + 2 > kFullScanMaxPath)
           ++longPathsSkipped_;
         else
           WalkFolder(folder + entry.name + "\\");
       }
-    } else if (tooLong) {
+    } else if (length > kFullScanMaxPath) {
       ++longPathsSkipped_;
     } else {
       CheckFile(folder, entry);

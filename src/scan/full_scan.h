@@ -81,7 +81,7 @@ struct FullScanSummary {
   int foundCount = 0;         // the program's found counter, grown from the quick scan's value
   int copiesFound = 0;        // alerts this full scan added
   std::int64_t filesSeen = 0;  // files reached by the walk
-  std::int64_t longPathsSkipped = 0;  // files and folders whose path is over 259 characters
+  std::int64_t longPathsSkipped = 0;  // files and folders whose path is too long to reach
   // Not aborted: the "You have N dangerous files..." box, titled "Alert".
   std::string boxTitle;
   std::string boxText;
@@ -116,7 +116,8 @@ struct FullScanOptions {
   const std::vector<TFileIgnoreList>* ignoredFiles = nullptr;
 };
 
-// Longest path the walk reaches; longer ones are skipped and counted.
+// Longest path the walk reaches; longer ones are skipped and counted. A folder
+// is walked when its listing pattern (path + "\\*") fits this length.
 inline constexpr std::size_t kFullScanMaxPath = 259;
 // How often the status text changes and window messages are pumped.
 inline constexpr std::uint64_t kFullScanStatusIntervalMs = 250;

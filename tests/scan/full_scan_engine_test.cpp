@@ -378,19 +378,23 @@ TEST_F(FullScanTest, WalksEachFolderOnceAndNeverThroughLinksOrDotFolders) {
   EXPECT_EQ(summary.filesSeen, 2);
 }
 
-TEST_F(FullScanTest, SkipsAndCountsPathsOver259Characters) {
+TEST_F(FullScanTest, SkipsAndCountsPathsTooLongToReach) {
   const std::string longFolder = "C:\\" + std::string(240, 'd') + "\\";  // 244 characters
   state.alerts.Record(Alert("C:\\Bad\\evil.exe", "Trojan.X", "m1"));
   machine.AddFile("C:\\Bad\\evil.exe", 100, "m1");
   machine.AddFile(longFolder + std::string(15, 'f'), 100, "m1");  // 259: reached
   machine.AddFile(longFolder + std::string(16, 'g'), 100, "m1");  // 260: skipped
-  machine.AddFile(longFolder + std::string(16, 'h') + "\\x.exe", 100, "m1");  // its folder is 260
+  // Folders are listed as path + "\\*": one of 258 characters cannot be.
+  machine.AddFile(longFolder + std::string(14, 'h') + "\\x", 100, "m1");
+  machine.AddFile(longFolder + std::string(13, 'i') + "\\y", 100, "m1");  // 257 + "\\y" = 259: reached
 
   const FullScanSummary summary = Run({"C:\\"});
 
   EXPECT_EQ(summary.longPathsSkipped, 2);
-  ASSERT_EQ(state.alerts.Size(), 2u);
+  EXPECT_EQ(summary.filesSeen, 3);
+  ASSERT_EQ(state.alerts.Size(), 3u);
   EXPECT_EQ(state.alerts.Items()[1].Path.size(), 259u);
+  EXPECT_EQ(state.alerts.Items()[2].Path.size(), 259u);
 }
 
 TEST_F(FullScanTest, StatusAndPumpingFollowTheClockNotTheFileCount) {

@@ -173,10 +173,42 @@ TEST(NvscanArguments, ReportCommand) {
   }
 }
 
+// --full looks for copies after the scan; --drives names its drives as roots.
+TEST(NvscanArguments, FullScanDrives) {
+  struct Case {
+    std::vector<std::string> words;
+    bool ok;
+    std::vector<std::string> drives;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--full"}, true, {}, ""},
+      {{"--full", "--drives", "C:,d,E:\\", "--fix"}, true, {"C:\\", "D:\\", "E:\\"}, ""},
+      {{"--drives", "C:", "--full", "--report-only", "--format", "tsv"}, true, {"C:\\"}, ""},
+      {{"--drives", "C:"}, false, {}, "--drives chooses the drives of --full: give --full too"},
+      {{"--full", "--drives"}, false, {}, "--drives needs a list of drives (C:,D:)"},
+      {{"--full", "--drives", "C:,"}, false, {}, "--drives takes drive letters, comma-separated (C:,D:), not \"\""},
+      {{"--full", "--drives", "CD"}, false, {}, "--drives takes drive letters, comma-separated (C:,D:), not \"CD\""},
+      {{"--full", "--drives", "1:"}, false, {}, "--drives takes drive letters, comma-separated (C:,D:), not \"1:\""},
+      {{"--full", "--report", "x.txt"}, false, {}, "--report writes the full report log, so it cannot go with --full"},
+      {{"--full", "--list-quarantine"}, false, {}, "--list-quarantine scans nothing, so it cannot go with --full"},
+  };
+  for (const Case& c : cases) {
+    const Parsed parsed = Parse(c.words);
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    EXPECT_EQ(parsed.ok, c.ok);
+    EXPECT_EQ(parsed.error, c.error);
+    if (c.ok) {
+      EXPECT_TRUE(parsed.arguments.full);
+      EXPECT_EQ(parsed.arguments.drives, c.drives);
+    }
+  }
+}
+
 TEST(NvscanArguments, UsageNamesEveryOption) {
   const std::string usage = kNvscanUsage;
   for (const char* option : {"--db", "--report-only", "--format", "--quarantine", "--fix", "--list-quarantine",
-                             "--restore", "--update", "--report ", "--sections"}) {
+                             "--restore", "--update", "--report ", "--sections", "--full", "--drives"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

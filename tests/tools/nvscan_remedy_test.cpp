@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "database/data_file.h"
+#include "host_links.h"
 #include "machine_state.h"
 #include "planted_machine.h"
 #include "quarantine/quarantine_store.h"
@@ -175,6 +176,36 @@ TEST_F(NvscanRemedyTest, QuarantineThenFixLeavesNothingAndKeepsEveryByte) {
     EXPECT_EQ(ReadWholeFile(path), bytes);
   }
   EXPECT_TRUE(store.Entries().empty());
+}
+
+// A copy of an alerted file under another name on a second drive: --full lists
+// it as a copy of the same threat, and --fix cleans it with the original. A file
+// of the same size with other bytes stays.
+TEST_F(NvscanRemedyTest, FullScanFindsACopyOnAnotherDriveAndTheFixCleansIt) {
+  const std::string evil = PlantFile("evil.exe", 3000);
+  const std::string driveFolder = planted_.MakeFolder("drive-n");
+  planted_.Plant("drive-n\\games\\setup.exe", originals_[evil]);
+  const std::string sameSize = PlantFile("drive-n\\games\\other.exe", 3000);
+  HostDriveLetter drive('N', driveFolder);
+  ASSERT_TRUE(drive.Mapped());
+  const std::vector<std::string> database = {"[Start]", "[Trojan.Evil]:%%WinTemp%%\\nvr\\evil.exe"};
+  const std::string md5 = FileMd5Text(evil);
+
+  std::string out, err;
+  ASSERT_EQ(Nvscan(database, "--full --drives N: --report-only --format tsv", out, err), 1) << out << err;
+  EXPECT_EQ(out, "file\tTrojan.Evil\t" + evil + "\t" + md5 + "\t3\ncopy\tTrojan.Evil\tN:\\games\\setup.exe\t" + md5 +
+                     "\t0\n");
+
+  ASSERT_EQ(Nvscan(database, "--full --drives N: --fix", out, err), 1) << out << err;
+  EXPECT_NE(out.find("  copy: N:\\games\\setup.exe\n    threat Trojan.Evil, MD5 " + md5 + ", database line 0\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Full scan of N:\\: 2 files checked, 1 copies found.\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(": Infected file (Trojan.Evil) N:\\games\\setup.exe\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\ncleaned 2, failed 0\n"), std::string::npos) << out;
+  EXPECT_FALSE(Exists(evil));
+  EXPECT_FALSE(Exists(driveFolder + "\\games\\setup.exe"));
+  EXPECT_EQ(ReadWholeFile(sameSize), originals_[sameSize]);
 }
 
 TEST_F(NvscanRemedyTest, NoFileIsCleanedThatCouldNotBeKept) {

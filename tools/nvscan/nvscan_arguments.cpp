@@ -3,7 +3,8 @@
 namespace norvane {
 
 const char kNvscanUsage[] =
-    "usage: nvscan [--db FILE] [--report-only] [--no-ignore] [--format text|tsv] [--quarantine] [--fix]\n"
+    "usage: nvscan [--db FILE] [--report-only] [--no-ignore] [--format text|tsv] [--full [--drives C:[,D:...]]]\n"
+    "              [--quarantine] [--fix]\n"
     "       nvscan --list-quarantine [--format text|tsv]\n"
     "       nvscan --restore N\n"
     "       nvscan --update\n"
@@ -24,7 +25,26 @@ const char* ScanOptionIn(const NvscanArguments& arguments) {
   if (arguments.noIgnore) return "--no-ignore";
   if (arguments.quarantine) return "--quarantine";
   if (arguments.fix) return "--fix";
+  if (arguments.full) return "--full";
   return nullptr;
+}
+
+// Drive roots from "C:,d,E:\\": a letter, with or without its colon and
+// backslash; at least one.
+bool ParseDrives(const std::string& list, std::vector<std::string>& roots, std::string& error) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', start);
+    const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const bool letter = !name.empty() && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    if (!letter || !(name.size() == 1 || name.substr(1) == ":" || name.substr(1) == ":\\")) {
+      error = "--drives takes drive letters, comma-separated (C:,D:), not \"" + name + "\"";
+      return false;
+    }
+    roots.push_back(std::string(1, static_cast<char>(name[0] & ~0x20)) + ":\\");
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
 }
 
 // The report's sections from "a,b,...": each name once at most, none unknown.
@@ -55,6 +75,7 @@ const char* NonReportOptionIn(const NvscanArguments& arguments, bool formatGiven
   if (arguments.reportOnly) return "--report-only";
   if (arguments.quarantine) return "--quarantine";
   if (arguments.fix) return "--fix";
+  if (arguments.full) return "--full";
   if (arguments.listQuarantine) return "--list-quarantine";
   if (arguments.restoreEntry > 0) return "--restore";
   if (formatGiven) return "--format";
@@ -65,6 +86,7 @@ const char* NonReportOptionIn(const NvscanArguments& arguments, bool formatGiven
 
 bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std::string& error) {
   bool formatGiven = false;
+  bool drivesGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--report-only") {
@@ -75,6 +97,15 @@ bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std
       arguments.quarantine = true;
     } else if (option == "--fix") {
       arguments.fix = true;
+    } else if (option == "--full") {
+      arguments.full = true;
+    } else if (option == "--drives") {
+      if (i + 1 >= argc) {
+        error = "--drives needs a list of drives (C:,D:)";
+        return false;
+      }
+      drivesGiven = true;
+      if (!ParseDrives(argv[++i], arguments.drives, error)) return false;
     } else if (option == "--update") {
       arguments.update = true;
     } else if (option == "--list-quarantine") {
@@ -125,6 +156,10 @@ bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std
   }
   if (arguments.update && argc > 2) {
     error = "--update goes alone";
+    return false;
+  }
+  if (drivesGiven && !arguments.full) {
+    error = "--drives chooses the drives of --full: give --full too";
     return false;
   }
   if (arguments.sectionsGiven && arguments.report.empty()) {

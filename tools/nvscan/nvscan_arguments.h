@@ -1,4 +1,5 @@
-// nvscan [--db FILE] [--report-only] [--no-ignore] [--format text|tsv] [--quarantine] [--fix]
+// nvscan [--db FILE] [--report-only] [--no-ignore] [--format text|tsv] [--full [--drives C:[,D:...]]]
+//        [--quarantine] [--fix]
 // nvscan --list-quarantine [--format text|tsv]
 // nvscan --restore N
 // nvscan --update
@@ -6,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "reports/report_log_builder.h"
 
@@ -23,6 +25,10 @@ struct NvscanArguments {
   // them; each without a question. Neither goes with --report-only.
   bool quarantine = false;
   bool fix = false;
+  // After the quick scan: look on the fixed drives (or those --drives names,
+  // as roots "C:\\") for copies of the alerted files; they join the alerts.
+  bool full = false;
+  std::vector<std::string> drives;
   // Commands on the quarantine beside nvscan.exe, in place of a scan.
   bool listQuarantine = false;
   int restoreEntry = 0;  // 1-based, in the order of --list-quarantine; 0 for none
@@ -42,7 +48,8 @@ extern const char kNvscanUsage[];
 // --report-only with --quarantine or --fix (a report changes nothing), and for
 // a quarantine command with anything but --format, for --update with anything,
 // for --report with anything but --db and --sections, and for --sections
-// without --report.
+// without --report, and for --drives without --full or with a name that is no
+// drive letter.
 bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std::string& error);
 
 }  // namespace norvane

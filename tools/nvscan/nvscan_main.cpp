@@ -3,7 +3,9 @@
 // machine (its file inventory from the same places as the window's: running
 // processes, the startup baseline of the RegBase.rgk beside nvscan.exe, the
 // Startup folders, services, "System.ini" and the extended startup places)
-// and prints the alerts. Then, when asked, --quarantine copies the
+// and prints the alerts. --full first looks on the fixed drives (or those
+// --drives names) for copies of the alerted files, which join the alerts.
+// Then, when asked, --quarantine copies the
 // alerted files into the quarantine beside nvscan.exe (keyed by the password
 // of norvane.ini there) and --fix cleans them, with no questions; their work
 // and summary lines follow the alerts (on stderr with --format tsv, so that
@@ -33,7 +35,9 @@
 #include "nvscan_update.h"
 #include "platform/file_system.h"
 #include "platform/program_folder.h"
+#include "scan/full_scan.h"
 #include "scan/inventory_builder.h"
+#include "scan/live_full_scan_machine.h"
 #include "scan/live_scan_machine.h"
 #include "scan/quick_scan.h"
 #include "systools/inventory_sources.h"
@@ -108,9 +112,24 @@ int Run(int argc, char** argv) {
     return Fail("the threat database " + databasePath + " holds no record (missing or unreadable); nothing was scanned");
   }
 
+  // Copies of the alerted files elsewhere, without a question. Nothing alerted
+  // means nothing to compare with: the drives are not walked.
+  ScanSummary shown = summary;
+  std::string fullScanText;
+  if (arguments.full && !state.alerts.Empty()) {
+    LiveFullScanMachine fullMachine;
+    ConsoleFullScanSink fullSink(sink.log);
+    FullScanOptions fullOptions;
+    fullOptions.driveRoots = arguments.drives.empty() ? fullMachine.FixedDrives() : arguments.drives;
+    fullOptions.ignoredFiles = options.ignoredFiles;
+    const FullScanSummary full = FullScan(state, texts, fullMachine, fullSink).Run(fullOptions);
+    shown.boxText = full.boxText;
+    fullScanText = FullScanText(fullOptions.driveRoots, full);
+  }
+
   const std::string out = arguments.format == NvscanFormat::Tsv
                               ? AlertsAsTsv(state.alerts.Items())
-                              : AlertsAsText(state.alerts.Items(), summary, sink.log);
+                              : AlertsAsText(state.alerts.Items(), shown, sink.log, fullScanText);
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fflush(stdout);
   if (state.alerts.Empty()) return 0;

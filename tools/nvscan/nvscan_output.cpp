@@ -19,8 +19,19 @@ std::string AlertsAsTsv(const std::vector<TFileList>& alerts) {
   return out;
 }
 
+std::string FullScanText(const std::vector<std::string>& roots, const FullScanSummary& summary) {
+  std::string text = "Full scan of";
+  for (const std::string& root : roots) text += " " + root;
+  if (roots.empty()) text += " no drive";
+  text += ": " + std::to_string(summary.filesSeen) + " files checked, " + std::to_string(summary.copiesFound) +
+          " copies found.\n";
+  if (summary.longPathsSkipped > 0)
+    text += std::to_string(summary.longPathsSkipped) + " files and folders with paths too long to reach were skipped.\n";
+  return text;
+}
+
 std::string AlertsAsText(const std::vector<TFileList>& alerts, const ScanSummary& summary,
-                         const std::vector<std::string>& log) {
+                         const std::vector<std::string>& log, const std::string& moreLines) {
   std::string out;
   if (alerts.empty()) {
     out += "No threats found (" + std::to_string(summary.recordCount) + " database records checked).\n";
@@ -41,6 +52,7 @@ std::string AlertsAsText(const std::vector<TFileList>& alerts, const ScanSummary
     }
     out += box + "\n";
   }
+  out += moreLines;
   out += "\nScan log:\n";
   for (const std::string& line : log) out += line + "\n";
   return out;
