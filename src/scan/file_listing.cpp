@@ -14,6 +14,13 @@ namespace {
 
 bool IsFolder(const WIN32_FIND_DATAA& entry) { return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
+// A path holding ";" (legal in names) is left out: the ";"-terminated listing
+// could not tell it from two paths, and the scan would test its pieces, a
+// relative one in whatever folder is current.
+void AppendListed(std::string& listing, const std::string& path) {
+  if (path.find(';') == std::string::npos) listing += path + ";";
+}
+
 }  // namespace
 
 std::string WildcardListing(const std::string& path, const std::function<void()>& beforeEachEntry) {
@@ -28,7 +35,8 @@ std::string WildcardListing(const std::string& path, const std::function<void()>
   std::optional<std::uint32_t> time = LocalDosDateTime(entry.ftLastWriteTime);
   if (IsFolder(entry) || !time || *time == 0xFFFFFFFFu) return {};
 
-  std::string listing = folder + entry.cFileName + ";";
+  std::string listing;
+  AppendListed(listing, folder + entry.cFileName);
   std::unordered_set<std::string> seen{entry.cFileName};
   for (;;) {
     if (beforeEachEntry) beforeEachEntry();
@@ -40,7 +48,7 @@ std::string WildcardListing(const std::string& path, const std::function<void()>
     time = LocalDosDateTime(entry.ftLastWriteTime);
     if (!time) continue;
     if (*time == 0xFFFFFFFFu) break;
-    listing += folder + entry.cFileName + ";";
+    AppendListed(listing, folder + entry.cFileName);
   }
   return listing;
 }

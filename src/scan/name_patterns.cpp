@@ -61,6 +61,14 @@ std::string ExtensionOf(const std::string& fileName) {
   return dot == std::string::npos ? std::string() : fileName.substr(dot);
 }
 
+// Appends a found path to a ";"-terminated list. A path holding ";" (a legal
+// character in file names) is left out: the list could not tell it from two
+// paths, and its pieces would be tested as files of their own, a relative one
+// in whatever folder is current.
+void AppendPath(std::string& list, const std::string& path) {
+  if (path.find(';') == std::string::npos) list += path + ";";
+}
+
 std::string WildcardMatches(const std::string& folder, const std::string& name, PatternEnvironment& env) {
   const std::string stem = name.substr(0, name.find(kWildcardMark));
   std::string result;
@@ -68,7 +76,7 @@ std::string WildcardMatches(const std::string& folder, const std::string& name, 
     if (env.InventoryLine(i).find(stem) == std::string::npos) continue;
     const std::string path = env.ResolveInventoryLine(i);
     if (!path.empty() && ContainsIgnoringCase(path, stem) && EqualsIgnoringCase(FolderOf(path), folder)) {
-      result += path + ";";
+      AppendPath(result, path);
     }
   }
   return result;
@@ -94,7 +102,7 @@ std::string StemAndCharacterMatches(const std::string& folder, const std::string
       for (const std::string& listed : SplitPathList(listing)) {
         env.PumpMessages();
         const std::string candidate = RemoveFirst(ToLowerAscii(FileNameOf(listed)), lowerStem);
-        if (FitsCharacterSpec(candidate, spec)) result += folderStem + candidate + ";";
+        if (FitsCharacterSpec(candidate, spec)) AppendPath(result, folderStem + candidate);
       }
       return result;
     }
@@ -108,7 +116,7 @@ std::string StemAndCharacterMatches(const std::string& folder, const std::string
     if (!stem.empty()) candidate = RemoveAll(candidate, lowerStem);
     // The record's folder, whatever folder the program lies in: the scan then
     // tests that path.
-    if (FitsCharacterSpec(candidate, spec)) result += folderStem + candidate + ";";
+    if (FitsCharacterSpec(candidate, spec)) AppendPath(result, folderStem + candidate);
   }
   return result;
 }
@@ -120,7 +128,7 @@ std::string OrderedFragmentMatches(const std::string& folder, const std::string&
     const std::string path = env.ResolveInventoryLine(i);
     if (path.empty()) continue;
     if (HoldsOrderedFragments(FileNameOf(path), fragments) && EqualsIgnoringCase(FolderOf(path), folder)) {
-      result += path + ";";
+      AppendPath(result, path);
     }
   }
   return result;
@@ -132,9 +140,10 @@ std::string AppendedLetterMatches(const std::string& folder, PatternEnvironment&
     const std::string path = env.ResolveInventoryLine(i);
     if (path.empty()) continue;
     const std::string twin = AppendedLetterTwin(path);
-    if (twin.empty() || !env.FileExists(twin)) continue;
-    if (EqualsIgnoringCase(FolderOf(path), folder)) result += path + ";";
-    result += path + ";" + twin + ";";
+    if (twin.empty() || path.find(';') != std::string::npos || !env.FileExists(twin)) continue;
+    if (EqualsIgnoringCase(FolderOf(path), folder)) AppendPath(result, path);
+    AppendPath(result, path);
+    AppendPath(result, twin);
   }
   return result;
 }

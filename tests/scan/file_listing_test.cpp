@@ -37,6 +37,17 @@ TEST_F(FileListingTest, ListsMatchingFilesWithTheirFolder) {
   EXPECT_EQ(WildcardListing(root + "<>"), "");
 }
 
+// ";" is legal in a name but ends an entry of the listing: such a file is left
+// out, or the scan would test "x.exe" in the current folder.
+TEST_F(FileListingTest, LeavesOutNamesHoldingTheSeparator) {
+  const std::string root = machine_.Root();
+  machine_.Plant("svc1;x.exe");
+  machine_.Plant("svc2.exe");
+  EXPECT_EQ(WildcardListing(root + "svc<>.exe"), root + "svc2.exe;");
+  machine_.Plant("semi;colon\\svc3.exe");
+  EXPECT_EQ(WildcardListing(root + "semi;colon\\svc<>.exe"), "");
+}
+
 TEST_F(FileListingTest, EmptyWhenNothingOrOnlyAFolderMatches) {
   const std::string root = machine_.Root();
   machine_.MakeFolder("svcdir");

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "base/path_text.h"
 
 namespace norvane {
 namespace {
@@ -181,6 +184,51 @@ TEST(AppendedLetterTwin, LetterBeforeTheExtensionAfterTheThirdCharacter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(AppendedLetterTwin(c.path), c.twin);
+  }
+}
+
+// Programs of the inventory that are files in their folders; the listing of a
+// folder names its programs, a name holding ";" as it stands.
+class ProgramTable : public PatternEnvironment {
+ public:
+  explicit ProgramTable(Names programs) : programs_(std::move(programs)) {}
+  bool FileExists(const std::string& path) override {
+    for (const std::string& program : programs_)
+      if (EqualsIgnoringCase(program, path)) return true;
+    return false;
+  }
+  std::string WildcardListing(const std::string& pattern) override {
+    std::string listing;
+    for (const std::string& program : programs_)
+      if (EqualsIgnoringCase(FolderOf(program), FolderOf(pattern))) listing += program + ";";
+    return listing;
+  }
+  std::size_t InventorySize() override { return programs_.size(); }
+  const std::string& InventoryLine(std::size_t index) override { return programs_[index]; }
+  std::string ResolveInventoryLine(std::size_t index) override { return programs_[index]; }
+
+ private:
+  Names programs_;
+};
+
+// ";" is legal in file names but ends an entry of the expansion: a program
+// named with it is left out rather than split, which would have the scan test
+// its pieces ("x.exe" in the current folder).
+TEST(ExpandNamePattern, LeavesOutPathsHoldingTheSeparator) {
+  const struct {
+    const char* record;
+    Names programs;
+    Names expected;
+  } cases[] = {
+      {"C:\\d\\svc<>.exe", {"C:\\d\\svc1;x.exe", "C:\\d\\svc2.exe"}, {"C:\\d\\svc2.exe"}},
+      {"C:\\d\\ab?cd?.exe", {"C:\\d\\abcd;x.exe", "C:\\d\\abcd.exe"}, {"C:\\d\\abcd.exe"}},
+      {"C:\\d;e\\svc&0123456789!.exe", {"C:\\d;e\\svc1.exe"}, {}},
+      {"C:\\d\\randomA", {"C:\\d\\note;a.exe", "C:\\d\\note;.exe"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    ProgramTable table(c.programs);
+    EXPECT_EQ(SplitPathList(ExpandNamePattern(c.record, table)), c.expected);
   }
 }
 
