@@ -9,6 +9,7 @@ namespace norvane {
 ProgramActions::ProgramActions(TForm1& form, TfrmMain& processManager, TForm4& upgrading, SharedObjects& shared)
     : scan_(form, shared),
       fix_(form, shared),
+      fullScan_(form, shared),
       quarantine_(form, shared, fix_),
       tasks_(form, form.Label3, form.List2, form.cbx1, shared.texts),
       services_(form, form.ListView2, shared.systemTools, shared.texts),

@@ -4,6 +4,7 @@
 
 #include "app/main_window_actions.h"
 #include "app/main_window_fix.h"
+#include "app/main_window_full_scan.h"
 #include "app/main_window_quarantine.h"
 #include "app/main_window_report.h"
 #include "app/main_window_scan.h"
@@ -39,12 +40,15 @@ class ProgramActions : public MainWindowActions {
   MainWindowScan& Scanner() { return scan_; }
   // The fix without its question, for the full scan and the quarantine.
   MainWindowFix& Fixer() { return fix_; }
+  // The full scan, which the full scan window starts.
+  MainWindowFullScan& FullScanner() { return fullScan_; }
   // What the Log Optimizer's build runs.
   MainWindowReportSteps& ReportSteps() { return reportSteps_; }
 
  private:
   MainWindowScan scan_;
   MainWindowFix fix_;
+  MainWindowFullScan fullScan_;
   MainWindowQuarantine quarantine_;
   TaskPage tasks_;
   ServicePage services_;

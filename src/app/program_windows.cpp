@@ -74,6 +74,7 @@ void ProgramWindows::WireFullScan() {
   FullScanWindowLinks links;
   links.enableMainWindow = [this](bool enabled) { form1.SetEnabled(enabled); };
   links.fixedDrives = [] { return FixedDriveRoots(); };
+  links.runFullScan = [this](const std::string& driveList) { actions.FullScanner().Run(driveList); };
   links.runFix = [this] { actions.Fixer().Fix(); };
   links.leaveScanPage = [this](const std::string& statusText) {
     LeaveBusy(form1);
@@ -81,6 +82,7 @@ void ProgramWindows::WireFullScan() {
     form1.ShowStatus(statusText);
   };
   form3.SetLinks(std::move(links));
+  actions.Scanner().showFullScan = [this] { form3.Show(); };
 }
 
 void ProgramWindows::CreateAll() {

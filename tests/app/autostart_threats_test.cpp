@@ -56,7 +56,7 @@ TEST_F(AutostartThreatsTest, FoundByTheMainWindowsScan) {
                         FALSE));
   OpenWindows();
   SendMessageA(form().hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);   // lists the startup page
-  ui.answers = {IDYES, IDOK};
+  ui.answers = {IDYES, IDOK, IDNO};
   Click(form().Button1);
   std::vector<std::string> found;
   for (const TFileList& alert : shared.scan.alerts.Items()) found.push_back(alert.Path);

@@ -99,7 +99,7 @@ TEST_F(MainWindowScanTest, ScanForVirusesFillsTheResultsAndEndsWithTheCount) {
   Open(&database);
   ASSERT_TRUE(ui.messages.empty());
 
-  ui.answers = {IDYES, IDOK};
+  ui.answers = {IDYES, IDOK, IDNO};
   // What the window shows while the end-of-scan box is up.
   bool disabledWhileShown = false;
   ui.whileShown = [&](const ui::ShownMessage& shown) {
@@ -108,7 +108,7 @@ TEST_F(MainWindowScanTest, ScanForVirusesFillsTheResultsAndEndsWithTheCount) {
   Click(form().Button4);  // "Scan for viruses"
 
   EXPECT_EQ(form().Note1.PageIndex(), TForm1::kScanPage);
-  ASSERT_EQ(ui.messages.size(), 2u);
+  ASSERT_EQ(ui.messages.size(), 3u);
   EXPECT_EQ(ui.messages[0].caption, "Question");
   EXPECT_EQ(ui.messages[0].text,
             "Would you like to scan your computer for Viruses, Malwares, Worms, Spyware & Adware?\r\r"
@@ -123,6 +123,15 @@ TEST_F(MainWindowScanTest, ScanForVirusesFillsTheResultsAndEndsWithTheCount) {
   EXPECT_EQ(ui.messages[1].icon(), static_cast<UINT>(MB_ICONINFORMATION));
   EXPECT_TRUE(disabledWhileShown);
   EXPECT_TRUE(IsWindowEnabled(form().hwnd()));
+  // After the end box, the offer of the full scan; No leaves its window hidden.
+  EXPECT_EQ(ui.messages[2].caption, "Question");
+  EXPECT_EQ(ui.messages[2].text,
+            "Malware often leaves copies of itself under other names. Would you like to search every fixed drive "
+            "for copies of the files found? This might take a few minutes.");
+  EXPECT_EQ(ui.messages[2].buttons(), static_cast<UINT>(MB_YESNO));
+  EXPECT_EQ(ui.messages[2].icon(), static_cast<UINT>(MB_ICONQUESTION));
+  EXPECT_TRUE(ui.messages[2].onTop());
+  EXPECT_FALSE(windows->form3.Visible());
 
   // The placeholder row is gone; each primary finding has a ticked row.
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Infected with Demo.Dropper", "Infected with Demo.Nest",
@@ -249,11 +258,11 @@ TEST_F(MainWindowScanTest, ResizingDuringTheScanNeitherRestartsItNorShiftsLineNu
   }
   Open(&database);
   ResizeOnEachLogLine resizer(form().hwnd(), form().Memo2.hwnd());
-  ui.answers = {IDYES, IDOK};
+  ui.answers = {IDYES, IDOK, IDNO};
   Click(form().Button1);
 
   ASSERT_GE(resizer.Resizes(), 3);  // each hit's line, before the scan went on
-  ASSERT_EQ(ui.messages.size(), 2u);
+  ASSERT_EQ(ui.messages.size(), 3u);
   EXPECT_EQ(ui.messages[1].caption, "Alert");
   std::vector<int> alertLines;
   for (const TFileList& alert : shared.scan.alerts.Items()) alertLines.push_back(alert.DatabaseLine);
@@ -296,13 +305,13 @@ TEST_F(MainWindowScanTest, EveryKindOfRecordGivesTheEnginesRowsAndLog) {
   ASSERT_EQ(sink.rows.size(), 13u);
 
   Open(&every.lines);
-  ui.answers = {IDYES, IDOK};
+  ui.answers = {IDYES, IDOK, IDNO};
   Click(form().Button1);
 
   EXPECT_EQ(Rows(), sink.rows);
   EXPECT_EQ(WithoutTimes(form().Memo2.Lines()), WithoutTimes(sink.log));
   EXPECT_EQ(AlertFields(shared.scan.alerts), AlertFields(state.alerts));
-  ASSERT_EQ(ui.messages.size(), 2u);
+  ASSERT_EQ(ui.messages.size(), 3u);
   EXPECT_EQ(ui.messages[1].caption, sink.ended.boxTitle);
   EXPECT_EQ(ui.messages[1].text, sink.ended.boxText);
   for (DWORD pid : every.RunningThreats()) EXPECT_TRUE(nvq.HasEnded(pid)) << pid;
@@ -313,7 +322,7 @@ TEST_F(MainWindowScanTest, RangeRecordPastTheBoundIsSkippedAndTheScanGoesOn) {
   const std::vector<std::string> database = {"[Start]", "[Demo.Huge]:%%WinTemp%%\\nvwin\\x??0?2000000000?.exe",
                                              "[Demo.After]:%%WinTemp%%\\nvwin\\after.exe"};
   Open(&database);
-  ui.answers = {IDYES, IDOK};
+  ui.answers = {IDYES, IDOK, IDNO};
   Click(form().Button1);
 
   const std::vector<std::string> memo = WithoutTimes(form().Memo2.Lines());
@@ -347,7 +356,7 @@ TEST_F(MainWindowScanTest, AbortIsHonouredInsideARangeRecord) {
   AbortOnFirstHit trigger;
   trigger.abortButton = form().Button3.hwnd();
   ASSERT_TRUE(SetWindowSubclass(form().List1.hwnd(), AbortOnFirstHit::Proc, 0x5ca4, reinterpret_cast<DWORD_PTR>(&trigger)));
-  ui.answers = {IDYES, IDOK};
+  ui.answers = {IDYES, IDOK, IDNO};
   Click(form().Button1);
   RemoveWindowSubclass(form().List1.hwnd(), AbortOnFirstHit::Proc, 0x5ca4);
 
@@ -367,7 +376,7 @@ TEST_F(MainWindowScanTest, SystemFileIsListedUntickedAndTheFixLeavesIt) {
   const std::vector<std::string> database = {"[Start]", "[Bad.Running]:svchost.exe", "[System32Root]",
                                              "[Bad.Host]:svchost.exe"};
   Open(&database);
-  ui.answers = {IDYES, IDOK};
+  ui.answers = {IDYES, IDOK, IDNO};
   Click(form().Button1);
 
   ASSERT_EQ(Rows().size(), 1u);
@@ -397,7 +406,7 @@ TEST_F(MainWindowScanTest, IgnoreListsKeepThreatsOutOfTheResultsUntilTheirEntryI
                                              "[Demo.Dropper]:%%WinTemp%%\\nvwin\\dropper.exe"};
   Open(&database);
   auto scan = [&] {
-    ui.answers = {IDYES, IDOK};
+    ui.answers = {IDYES, IDOK, IDNO};
     Click(form().Button1);  // "Quick scan"
   };
   scan();

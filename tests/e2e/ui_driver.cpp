@@ -11,6 +11,7 @@
 //   nvui_driver memo <class> <file>                      writes the text of the visible multi-line edit to file
 //   nvui_driver syscommand <class> <command id>          chooses a system menu item by its command id
 //   nvui_driver rows <class> <file>                      writes the rows of the visible list view to file
+//   nvui_driver check <class> <row caption> <0|1>        unticks or ticks a row of the visible list view
 #include <windows.h>
 #include <commctrl.h>
 
@@ -141,10 +142,25 @@ BOOL CALLBACK FindVisibleList(HWND hwnd, LPARAM param) {
   return FALSE;
 }
 
-// A list view's texts live in the other process: the item and its text buffer
-// are placed there, and the answers read back. One line per row, the caption
-// and the sub-items separated by tabs.
-bool SaveListRows(HWND top, const char* path) {
+// A list view's rows live in the other process: the item and its text buffer
+// are placed there (remote), and the answers read back.
+constexpr SIZE_T kRemoteText = 1024;
+
+std::string RemoteRowText(HWND list, HANDLE process, char* remote, int row, int column) {
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = remote + sizeof(LVITEMA);
+  item.cchTextMax = kRemoteText;
+  char text[kRemoteText] = {};
+  if (!WriteProcessMemory(process, remote, &item, sizeof item, nullptr)) return {};
+  SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remote));
+  ReadProcessMemory(process, remote + sizeof(LVITEMA), text, kRemoteText - 1, nullptr);
+  return text;
+}
+
+// Runs work(list, process, remote) on the visible list view of top.
+template <typename Work>
+bool WithRemoteList(HWND top, Work work) {
   HWND list = nullptr;
   EnumChildWindows(top, FindVisibleList, reinterpret_cast<LPARAM>(&list));
   if (!list) return false;
@@ -152,33 +168,50 @@ bool SaveListRows(HWND top, const char* path) {
   GetWindowThreadProcessId(list, &pid);
   HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
   if (!process) return false;
-  constexpr SIZE_T kText = 1024;
-  char* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMA) + kText, MEM_COMMIT, PAGE_READWRITE));
-  std::string lines;
-  const int columns = static_cast<int>(SendMessageA(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)),
-                                                    HDM_GETITEMCOUNT, 0, 0));
-  const int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-  for (int row = 0; remote && row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      LVITEMA item{};
-      item.iSubItem = column;
-      item.pszText = remote + sizeof(LVITEMA);
-      item.cchTextMax = kText;
-      char text[kText] = {};
-      if (!WriteProcessMemory(process, remote, &item, sizeof item, nullptr)) break;
-      SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remote));
-      ReadProcessMemory(process, remote + sizeof(LVITEMA), text, kText - 1, nullptr);
-      lines += (column ? "\t" : "") + std::string(text);
-    }
-    lines += "\n";
-  }
+  char* remote =
+      static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMA) + kRemoteText, MEM_COMMIT, PAGE_READWRITE));
+  const bool done = remote && work(list, process, remote);
   if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
   CloseHandle(process);
-  if (!remote) return false;
+  return done;
+}
+
+// One line per row, the caption and the sub-items separated by tabs.
+bool SaveListRows(HWND top, const char* path) {
+  std::string lines;
+  const bool read = WithRemoteList(top, [&](HWND list, HANDLE process, char* remote) {
+    const int columns = static_cast<int>(
+        SendMessageA(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0));
+    const int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+      for (int column = 0; column < columns; ++column)
+        lines += (column ? "\t" : "") + RemoteRowText(list, process, remote, row, column);
+      lines += "\n";
+    }
+    return true;
+  });
+  if (!read) return false;
   FILE* out = std::fopen(path, "wb");
   if (!out) return false;
   std::fwrite(lines.data(), 1, lines.size(), out);
   return std::fclose(out) == 0;
+}
+
+// Ticks or unticks the row of that caption, as a click on its check box does:
+// the list tells its window of the change.
+bool SetRowCheck(HWND top, const std::string& caption, bool checked) {
+  return WithRemoteList(top, [&](HWND list, HANDLE process, char* remote) {
+    const int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+      if (RemoteRowText(list, process, remote, row, 0) != caption) continue;
+      LVITEMA item{};
+      item.stateMask = LVIS_STATEIMAGEMASK;
+      item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+      return WriteProcessMemory(process, remote, &item, sizeof item, nullptr) &&
+             SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(remote)) != 0;
+    }
+    return false;
+  });
 }
 
 int Fail(const char* what) {
@@ -189,7 +222,7 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Fail("usage: wait|visible|click|answer|close|tab|post|memo|syscommand|rows ...");
+  if (argc < 3) return Fail("usage: wait|visible|click|answer|close|tab|post|memo|syscommand|rows|check ...");
   const std::string command = argv[1];
   if (command == "wait" && argc == 5) {
     return WaitFor([&] { return TopWindow(argv[2], argv[3]); }, std::strtoul(argv[4], nullptr, 10)) ? 0
@@ -249,6 +282,11 @@ int main(int argc, char** argv) {
     HWND top = TopWindow(argv[2], nullptr);
     if (!top) return Fail("no such window");
     return SaveListRows(top, argv[3]) ? 0 : Fail("no visible list");
+  }
+  if (command == "check" && argc == 5) {
+    HWND top = TopWindow(argv[2], nullptr);
+    if (!top) return Fail("no such window");
+    return SetRowCheck(top, argv[3], std::atoi(argv[4]) != 0) ? 0 : Fail("no such row");
   }
   return Fail("unknown command");
 }

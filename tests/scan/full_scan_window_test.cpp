@@ -10,23 +10,11 @@
 
 #include "base/message_slots.h"
 #include "scan/full_scan_window.h"
-#include "ui/message_pump.h"
+#include "pump_until.h"
 #include "ui/scripted_interaction.h"
 
 namespace norvane {
 namespace {
-
-// Handles messages until done() or the time is up; answers done().
-template <typename Done>
-bool PumpUntil(Done done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start >= timeoutMs) return false;
-    ui::ProcessMessages();
-    Sleep(10);
-  }
-  return true;
-}
 
 const std::string kAbortQuestion =
     "Do you want to abort full scan process?\r\rNote:\rIf aborting without full scan process your computer might not "

@@ -66,7 +66,8 @@ int Run(int records) {
   // The window's scan ends the helpers running under threat names, so it runs once.
   Clock::time_point endBox{};
   std::string endCaption;
-  interaction.answers = {IDYES, IDOK};
+  // No to the offer of the full scan: the benchmark times the quick scan only.
+  interaction.answers = {IDYES, IDOK, IDNO};
   interaction.whileShown = [&](const ui::ShownMessage& shown) {
     if (shown.caption != "Question") {
       endBox = Clock::now();
