@@ -36,6 +36,8 @@ FullScanSummary FullScan::Run(const FullScanOptions& options) {
   options_ = options;
   alertsBySize_.clear();
   walkedFolders_.clear();
+  identityAsked_.clear();
+  foldersByStamp_.clear();
   filesSeen_ = 0;
   longPathsSkipped_ = 0;
   copiesFound_ = 0;
@@ -82,14 +84,34 @@ void FullScan::KeepResponsive(const std::string& folder) {
   paced_ = true;
 }
 
-void FullScan::WalkFolder(const std::string& folder) {
-  // A folder reached a second time (through a link the system did not flag as
-  // one) is not walked again: the walk stays finite.
-  if (const std::optional<FolderIdentity> identity = machine_.IdentityOf(folder)) {
-    if (!walkedFolders_.insert(*identity).second) return;
+void FullScan::RememberIdentity(const std::string& folder) {
+  if (!identityAsked_.insert(folder).second) return;
+  if (const std::optional<FolderIdentity> identity = machine_.IdentityOf(folder)) walkedFolders_.insert(*identity);
+}
+
+bool FullScan::WalkedBefore(const std::string& folder, std::uint64_t stamp) {
+  if (stamp != 0) {
+    std::vector<std::string>& sameStamp = foldersByStamp_[stamp];
+    const bool suspect = !sameStamp.empty();
+    for (const std::string& earlier : sameStamp) RememberIdentity(earlier);
+    sameStamp.push_back(folder);
+    if (!suspect) return false;
   }
+  identityAsked_.insert(folder);
+  const std::optional<FolderIdentity> identity = machine_.IdentityOf(folder);
+  return identity && !walkedFolders_.insert(*identity).second;
+}
+
+void FullScan::WalkFolder(const std::string& folder) {
   std::vector<FullScanEntry> entries;
   machine_.ListFolder(folder, entries);
+  // A folder reached a second time (through a link the system did not flag as
+  // one) is not walked again: the walk stays finite.
+  std::uint64_t stamp = 0;
+  for (const FullScanEntry& entry : entries) {
+    if (entry.isFolder && entry.name == ".") stamp = entry.stamp;
+  }
+  if (WalkedBefore(folder, stamp)) return;
   for (const FullScanEntry& entry : entries) {
     KeepResponsive(folder);
     const std::size_t length = folder.size() + entry.name.size();

@@ -39,6 +39,11 @@ struct FullScanEntry {
   // search of the file answers (a file of 4 GiB + 5 bytes gives 5, one of
   // 3 GiB a negative size that never counts as a copy).
   std::int32_t size = 0;
+  // The entry's creation and last-write times folded into one number; for "."
+  // those of the listed folder itself. A folder reached a second time shows the
+  // same stamp, so only a folder whose stamp was seen before has its identity
+  // asked: asking every folder costs a file open each. 0 when unknown.
+  std::uint64_t stamp = 0;
 };
 
 // Which folder a path is on its volume; two paths with the same identity are
@@ -63,6 +68,8 @@ class FullScanMachine {
   // folder cannot be listed; entries read before a failure are kept.
   virtual bool ListFolder(const std::string& folder, std::vector<FullScanEntry>& entries) = 0;
   // Empty when the system cannot tell (the folder is then walked regardless).
+  // Asked for the drive roots, folders without a stamp, and folders whose stamp
+  // another folder had.
   virtual std::optional<FolderIdentity> IdentityOf(const std::string& folder) = 0;
   // The size by search of a file: the low 32 bits of its directory entry's
   // size as a signed number, -1 when no entry is found.
@@ -148,6 +155,9 @@ class FullScan {
 
   void ReadAlertSizes();
   void WalkFolder(const std::string& folder);
+  // True when the folder is one walked before under another path.
+  bool WalkedBefore(const std::string& folder, std::uint64_t stamp);
+  void RememberIdentity(const std::string& folder);
   void CheckFile(const std::string& folder, const FullScanEntry& entry);
   void RecordCopy(const std::string& path, const std::string& virusName, const std::string& md5);
   // Status text and window messages, each at its own pace.
@@ -164,6 +174,8 @@ class FullScan {
   FullScanOptions options_;
   std::unordered_map<std::int32_t, std::vector<SizedAlert>> alertsBySize_;
   std::unordered_set<FolderIdentity, IdentityHash> walkedFolders_;
+  std::unordered_set<std::string> identityAsked_;
+  std::unordered_map<std::uint64_t, std::vector<std::string>> foldersByStamp_;
   std::int64_t filesSeen_ = 0;
   std::int64_t longPathsSkipped_ = 0;
   int copiesFound_ = 0;

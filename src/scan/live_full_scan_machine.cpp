@@ -18,6 +18,8 @@ FullScanEntry EntryOf(const WIN32_FIND_DATAA& data) {
   entry.isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   // The low 32 bits as a signed number, exactly what the size by search gives.
   entry.size = static_cast<std::int32_t>(data.nFileSizeLow);
+  const auto time = [](const FILETIME& t) { return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+  entry.stamp = time(data.ftLastWriteTime) * 1000003u + time(data.ftCreationTime);
   return entry;
 }
 

@@ -50,15 +50,23 @@ class TableMachine : public FullScanMachine {
     listed.push_back(folder);
     const auto found = folders.find(ToLowerAscii(folder));
     if (found == folders.end()) return false;
-    entries.push_back({".", true, false, 0});
+    entries.push_back({".", true, false, 0, StampOf(folder)});
     entries.push_back({"..", true, false, 0});
     entries.insert(entries.end(), found->second.begin(), found->second.end());
     return true;
   }
   std::optional<FolderIdentity> IdentityOf(const std::string& folder) override {
+    identityQueries.push_back(folder);
+    return FolderIdentity{7, IndexOf(folder)};
+  }
+  // One folder reached by two paths shows the same times; so may two folders.
+  std::uint64_t StampOf(const std::string& folder) {
+    const auto stamp = stamps.find(ToLowerAscii(folder));
+    return stamp != stamps.end() ? stamp->second : IndexOf(folder);
+  }
+  std::uint64_t IndexOf(const std::string& folder) {
     const auto same = identities.find(ToLowerAscii(folder));
-    if (same != identities.end()) return FolderIdentity{7, same->second};
-    return FolderIdentity{7, std::hash<std::string>()(ToLowerAscii(folder))};
+    return same != identities.end() ? same->second : std::hash<std::string>()(ToLowerAscii(folder));
   }
   std::int32_t SizeBySearch(const std::string& path) override {
     sizeQueries.push_back(path);
@@ -77,7 +85,8 @@ class TableMachine : public FullScanMachine {
   std::map<std::string, std::vector<FullScanEntry>> folders;
   std::map<std::string, TableFile> files;
   std::map<std::string, std::uint64_t> identities;  // folders that are one folder
-  std::vector<std::string> listed, sizeQueries, hashed;
+  std::map<std::string, std::uint64_t> stamps;      // folders whose "." times are alike
+  std::vector<std::string> listed, sizeQueries, hashed, identityQueries;
   std::uint64_t clockMs = 0;
   std::uint64_t msPerTick = 0;
 
@@ -371,11 +380,24 @@ TEST_F(FullScanTest, WalksEachFolderOnceAndNeverThroughLinksOrDotFolders) {
   machine.AddFile("C:\\.git\\c.txt", 1, "x");
   machine.AddFile("C:\\.hidden.txt", 1, "x");  // files starting with a dot are still seen
 
+  // Two other folders that happen to show the same times are both walked.
+  machine.AddFile("C:\\twin1\\t.txt", 1, "x");
+  machine.AddFile("C:\\twin2\\t.txt", 1, "x");
+  machine.stamps["c:\\twin1\\"] = 99;
+  machine.stamps["c:\\twin2\\"] = 99;
+
   const FullScanSummary summary = Run({"C:\\"});
 
-  const std::vector<std::string> expected = {"C:\\", "C:\\data\\"};
-  EXPECT_EQ(machine.listed, expected);
-  EXPECT_EQ(summary.filesSeen, 2);
+  EXPECT_EQ(summary.filesSeen, 4);  // data\a.txt, .hidden.txt and both twins
+  const std::vector<std::string> walkedInto = {"C:\\", "C:\\data\\", "C:\\mirror\\", "C:\\twin1\\",
+                                               "C:\\twin2\\"};
+  EXPECT_EQ(machine.listed, walkedInto);
+  // Identities are asked only where the times are alike.
+  std::vector<std::string> asked = machine.identityQueries;
+  std::sort(asked.begin(), asked.end());
+  const std::vector<std::string> expectedAsked = {"C:\\data\\", "C:\\mirror\\", "C:\\twin1\\",
+                                                  "C:\\twin2\\"};
+  EXPECT_EQ(asked, expectedAsked);
 }
 
 TEST_F(FullScanTest, SkipsAndCountsPathsTooLongToReach) {
