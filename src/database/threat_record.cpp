@@ -27,6 +27,18 @@ std::string Expanded(const PlaceholderExpander& expand, const std::string& text)
 }  // namespace
 
 TsVirName ParseRecordLine(const std::string& line, const std::string& root, const PlaceholderExpander& expand) {
+  return ExpandRecord(ParseRecordLineAsWritten(line, root), expand);
+}
+
+TsVirName ExpandRecord(TsVirName record, const PlaceholderExpander& expand) {
+  // MD5-only records name no place: nothing to expand.
+  if (record.Folder.empty() && record.FilePart.empty()) return record;
+  record.Folder = Expanded(expand, record.Folder);
+  record.FilePart = Expanded(expand, record.FilePart);
+  return record;
+}
+
+TsVirName ParseRecordLineAsWritten(const std::string& line, const std::string& root) {
   TsVirName record;
   record.Folder = TrimTrailingSpaces(root);
   std::string rest = line;
@@ -67,9 +79,7 @@ TsVirName ParseRecordLine(const std::string& line, const std::string& root, cons
 
   if (record.VirusName.empty()) record.VirusName = DefaultVirusName(filePart);
   if (isFolder) filePart.clear();
-
-  record.Folder = Expanded(expand, record.Folder);
-  record.FilePart = Expanded(expand, filePart);
+  record.FilePart = filePart;
   return record;
 }
 
@@ -115,7 +125,10 @@ bool ThreatRecordReader::Next(ThreatRecord& record) {
 
   record.processLookup = line.find(kNoProcessLookupMark) == std::string::npos;
   if (!record.processLookup) line = RemoveAll(line, kNoProcessLookupMark);
-  record.record = ParseRecordLine(line, root_, expand_);
+  TsVirName written = ParseRecordLineAsWritten(line, root_);
+  record.writtenFolder = written.Folder;
+  record.writtenFilePart = written.FilePart;
+  record.record = ExpandRecord(std::move(written), expand_);
   record.lineNumber = lineNumber_;
   ++recordCount_;
   return true;

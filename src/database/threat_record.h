@@ -31,11 +31,20 @@ using PlaceholderExpander = std::function<std::string(const std::string&)>;
 // gives a record, possibly with empty fields. The expander may be empty (no
 // expansion).
 TsVirName ParseRecordLine(const std::string& line, const std::string& root, const PlaceholderExpander& expand);
+// The same parse with the folder and file part left unexpanded.
+TsVirName ParseRecordLineAsWritten(const std::string& line, const std::string& root);
+// Expands the folder and file part of a record parsed as written.
+TsVirName ExpandRecord(TsVirName record, const PlaceholderExpander& expand);
 
 struct ThreatRecord {
   TsVirName record;
   bool processLookup = true;  // false for lines marked "/0/"
   int lineNumber = 0;         // in the database text; the header is line 1
+  // The record's folder and file part as the database wrote them, before
+  // placeholder expansion: which special folders a record names is read here,
+  // since an expanded path no longer says. Empty for MD5-only records.
+  std::string writtenFolder;
+  std::string writtenFilePart;
 };
 
 // Walks the database stream record by record, from its first line after the

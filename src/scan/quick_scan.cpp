@@ -8,6 +8,7 @@
 #include "ignore/ignore_match.h"
 #include "scan/file_inventory.h"
 #include "scan/name_patterns.h"
+#include "scan/record_selection.h"
 #include "base/path_text.h"
 
 namespace norvane {
@@ -127,6 +128,10 @@ ScanSummary QuickScan::Run(const QuickScanOptions& options) {
     if (!reader.Next(record)) {
       readToEnd = true;
       break;
+    }
+    if (options_.onlyRows && !RecordTakesPart(record, *options_.onlyRows)) {
+      ++recordCount_;   // left out on purpose: it does not make the scan incomplete
+      continue;
     }
     HandleRecord(record);
     // A record that Abort cut short was not checked to its end.

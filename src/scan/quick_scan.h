@@ -14,6 +14,7 @@
 
 #include "database/database_stream.h"
 #include "ignore/ignore_lists.h"
+#include "locations/scan_folder_rows.h"
 #include "scan/scan_machine.h"
 #include "scan/scan_sink.h"
 #include "scan/scan_state.h"
@@ -39,6 +40,9 @@ struct QuickScanOptions {
   // Files and folders the user wants left alone: a hit on one is not an
   // alert, ends no program and adds no summary line; the scan log names it.
   const std::vector<TFileIgnoreList>* ignoredFiles = nullptr;
+  // Scan with Options: only the records whose folder rows are all among
+  // these (scan/record_selection.h); every record when absent.
+  const ScanFolderRowSet* onlyRows = nullptr;
 };
 
 class QuickScan {

@@ -238,5 +238,33 @@ TEST_F(QuickScanEngineTest, IgnoredFilesAndFoldersAreLoggedAndNeverAlerted) {
   EXPECT_EQ(sink_.rows, (std::vector<std::string>{"Infected with A", "Infected with D"}));
 }
 
+// Scan with Options: records of unticked rows are never looked for, yet the
+// scan is complete, so a scan that finds nothing else is clean, not aborted.
+TEST_F(QuickScanEngineTest, OnlyRowsLeavesOutRecordsOfUntickedRows) {
+  // The table machine expands nothing, so the placeholders stay in the paths.
+  for (const char* path : {"%%wt%%\\left.exe", "%%pf%%\\kept.exe", "C:\\plain.exe"}) machine_.AddFile(path);
+  machine_.running = {"%%wt%%\\left.exe"};
+  ScanFolderRowSet ticked;
+  ticked.set();
+  ticked.reset(0);  // WinTemp
+  QuickScanOptions options;
+  options.onlyRows = &ticked;
+  DatabaseStream database =
+      DatabaseOf({"[Start]", "[Left]:%%wt%%\\left.exe", "[Kept]:%%pf%%\\kept.exe", "[Plain]:C:\\plain.exe"});
+  ScanSummary summary = QuickScan(database, inventory_, state_, texts_, machine_, sink_).Run(options);
+  EXPECT_EQ(sink_.rows, (std::vector<std::string>{"Infected with Kept", "Infected with Plain"}));
+  EXPECT_EQ(summary.outcome, ScanOutcome::ThreatsFound);
+  EXPECT_EQ(machine_.ended, (std::vector<std::string>{"kept.exe", "plain.exe"})) << "the running left.exe lives";
+
+  sink_ = RecordingSink();
+  machine_.presenceTests = 0;
+  DatabaseStream onlyLeftOut = DatabaseOf({"[Start]", "[Left]:%%wt%%\\left.exe", "[Also]:%%WinTemp%%\\x\\\\"});
+  summary = QuickScan(onlyLeftOut, inventory_, state_, texts_, machine_, sink_).Run(options);
+  EXPECT_EQ(machine_.presenceTests, 0) << "a left-out record asks the machine nothing";
+  EXPECT_TRUE(sink_.rows.empty());
+  EXPECT_EQ(summary.outcome, ScanOutcome::Clean);
+  EXPECT_EQ(summary.recordCount, 2);
+}
+
 }  // namespace
 }  // namespace norvane

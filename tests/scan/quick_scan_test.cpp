@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,48 @@ TEST_F(QuickScanTest, NvscanExitCodes) {
 
   EXPECT_EQ(RunNvscan("--format xml", out, err, scratch), 2);
   EXPECT_NE(err.find("usage: nvscan"), std::string::npos) << err;
+}
+
+// --only scans the records of the named rows, and those that name no row.
+TEST_F(QuickScanTest, NvscanOnlyScansTheNamedRows) {
+  const std::string temp = planted_.Plant("intemp.exe");
+  const std::string viaRoot = planted_.Plant("viaroot.exe");
+  const std::string plain = planted_.Plant("plain.exe");
+  const std::string scratch = planted_.MakeFolder("scratch") + "\\";
+  ASSERT_EQ(viaRoot.substr(1, 1), ":");
+  const std::string db = WriteDatabaseFile(scratch + "files.dat", {"[Start]", "[T]:%%wt%%\\nvq\\intemp.exe",
+                                                                   "[R]:%%rt%%" + viaRoot.substr(2),
+                                                                   "[P]:" + plain});
+  const struct {
+    const char* rows;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"root", {viaRoot, plain}},
+      {"WINTEMP", {temp, plain}},
+      {"wintemp,Root", {temp, viaRoot, plain}},
+      {"MyDocuments", {plain}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    std::string out, err;
+    ASSERT_EQ(RunNvscan("--db \"" + db + "\" --report-only --format tsv --only " + c.rows, out, err, scratch), 1)
+        << err;
+    std::vector<std::string> found;   // the third field of each line: kind, name, path
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream fields(line);
+      std::string field;
+      for (int i = 0; i < 3; ++i) std::getline(fields, field, '\t');
+      found.push_back(field);
+    }
+    EXPECT_EQ(found, c.found) << out;
+  }
+
+  std::string out, err;
+  EXPECT_EQ(RunNvscan("--db \"" + db + "\" --only wt", out, err, scratch), 2);
+  EXPECT_NE(err.find("nvscan: unknown folder row \"wt\" (rows, comma-separated: WinTemp, "), std::string::npos)
+      << err;
+  EXPECT_EQ(out, "");
 }
 
 TEST_F(QuickScanTest, FolderRecordCountsTheFolderAndItsFilesButNotSubfolders) {

@@ -205,10 +205,60 @@ TEST(NvscanArguments, FullScanDrives) {
   }
 }
 
+// --only names folder rows by their long placeholder without the %%, in any case.
+TEST(NvscanArguments, OnlyFolderRows) {
+  const struct {
+    std::vector<std::string> words;
+    std::vector<int> rows;
+  } accepted[] = {
+      {{"--only", "WinTemp"}, {0}},
+      {{"--only", "wintemp,ROOT,LocalAppdataFolder"}, {0, 19, 20}},
+      {{"--only", "DesktopFolder,desktopfolder"}, {2}},
+      {{"--report-only", "--only", "MyDocuments", "--format", "tsv"}, {18}},
+  };
+  for (const auto& c : accepted) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const Parsed parsed = Parse(c.words);
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_TRUE(parsed.arguments.onlyGiven);
+    ScanFolderRowSet expected;
+    for (int row : c.rows) expected.set(row);
+    EXPECT_EQ(parsed.arguments.onlyRows, expected);
+  }
+  EXPECT_FALSE(Parse({}).arguments.onlyGiven);
+
+  const std::string rows =
+      " (rows, comma-separated: WinTemp, CommonFilesFolder, DesktopFolder, PersonalFolder, FavoritesFolder, "
+      "StartupFolder, StartmenuFolder, CommonStartmenuFolder, CommonProgramsFolder, CommonStartupFolder, "
+      "CommonDesktopdirectoryFolder, CommonAppdataFolder, AppdataFolder, TemplatesFolder, InternetCacheFolder, "
+      "CookiesFolder, HistoryFolder, ProfileFolder, MyDocuments, root, LocalAppdataFolder)";
+  const struct {
+    std::vector<std::string> words;
+    std::string error;
+  } refused[] = {
+      {{"--only"}, "--only needs a list of folder rows (WinTemp, root, ... comma-separated)"},
+      {{"--only", "wt"}, "unknown folder row \"wt\"" + rows},   // short forms name no row
+      {{"--only", "%%WinTemp%%"}, "unknown folder row \"%%WinTemp%%\"" + rows},
+      {{"--only", "user"}, "unknown folder row \"user\"" + rows},
+      {{"--only", "ShellDesktop"}, "unknown folder row \"ShellDesktop\"" + rows},
+      {{"--only", ""}, "unknown folder row \"\"" + rows},
+      {{"--only", "WinTemp,"}, "unknown folder row \"\"" + rows},
+      {{"--only", "WinTemp, root"}, "unknown folder row \" root\"" + rows},
+      {{"--only", "root", "--report", "a.txt"}, "--report writes the full report log, so it cannot go with --only"},
+      {{"--only", "root", "--list-quarantine"}, "--list-quarantine scans nothing, so it cannot go with --only"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const Parsed parsed = Parse(c.words);
+    EXPECT_FALSE(parsed.ok);
+    EXPECT_EQ(parsed.error, c.error);
+  }
+}
+
 TEST(NvscanArguments, UsageNamesEveryOption) {
   const std::string usage = kNvscanUsage;
   for (const char* option : {"--db", "--report-only", "--format", "--quarantine", "--fix", "--list-quarantine",
-                             "--restore", "--update", "--report ", "--sections", "--full", "--drives"}) {
+                             "--restore", "--update", "--report ", "--sections", "--full", "--drives", "--only"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

@@ -3,8 +3,8 @@
 namespace norvane {
 
 const char kNvscanUsage[] =
-    "usage: nvscan [--db FILE] [--report-only] [--no-ignore] [--format text|tsv] [--full [--drives C:[,D:...]]]\n"
-    "              [--quarantine] [--fix]\n"
+    "usage: nvscan [--db FILE] [--report-only] [--no-ignore] [--only ROW[,ROW...]] [--format text|tsv]\n"
+    "              [--full [--drives C:[,D:...]]] [--quarantine] [--fix]\n"
     "       nvscan --list-quarantine [--format text|tsv]\n"
     "       nvscan --restore N\n"
     "       nvscan --update\n"
@@ -23,6 +23,7 @@ const char* ScanOptionIn(const NvscanArguments& arguments) {
   if (!arguments.database.empty()) return "--db";
   if (arguments.reportOnly) return "--report-only";
   if (arguments.noIgnore) return "--no-ignore";
+  if (arguments.onlyGiven) return "--only";
   if (arguments.quarantine) return "--quarantine";
   if (arguments.fix) return "--fix";
   if (arguments.full) return "--full";
@@ -73,6 +74,7 @@ bool ParseSections(const std::string& list, ReportSections& sections, std::strin
 // Options that do not go with --report, for the message that refuses one.
 const char* NonReportOptionIn(const NvscanArguments& arguments, bool formatGiven) {
   if (arguments.reportOnly) return "--report-only";
+  if (arguments.onlyGiven) return "--only";
   if (arguments.quarantine) return "--quarantine";
   if (arguments.fix) return "--fix";
   if (arguments.full) return "--full";
@@ -115,6 +117,13 @@ bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std
         error = "--restore needs an entry number (1, 2, ... as --list-quarantine prints them)";
         return false;
       }
+    } else if (option == "--only") {
+      if (i + 1 >= argc) {
+        error = "--only needs a list of folder rows (WinTemp, root, ... comma-separated)";
+        return false;
+      }
+      arguments.onlyGiven = true;
+      if (!ParseScanFolderRowList(argv[++i], arguments.onlyRows, error)) return false;
     } else if (option == "--report" || option == "--sections") {
       // An empty list is the empty subset: the log without the four optional sections.
       if (i + 1 >= argc || (option == "--report" && std::string(argv[i + 1]).empty())) {

@@ -1,5 +1,5 @@
-// nvscan [--db FILE] [--report-only] [--no-ignore] [--format text|tsv] [--full [--drives C:[,D:...]]]
-//        [--quarantine] [--fix]
+// nvscan [--db FILE] [--report-only] [--no-ignore] [--only ROW[,ROW...]] [--format text|tsv]
+//        [--full [--drives C:[,D:...]]] [--quarantine] [--fix]
 // nvscan --list-quarantine [--format text|tsv]
 // nvscan --restore N
 // nvscan --update
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "locations/scan_folder_rows.h"
 #include "reports/report_log_builder.h"
 
 namespace norvane {
@@ -20,6 +21,10 @@ struct NvscanArguments {
   bool reportOnly = false;
   // Scan what "FileIgnoreL.fil" beside nvscan.exe names, too.
   bool noIgnore = false;
+  // Only the records whose folder rows (as the Scan with Options window lists
+  // them) are all among these.
+  bool onlyGiven = false;
+  ScanFolderRowSet onlyRows;
   NvscanFormat format = NvscanFormat::Text;
   // After the scan: copy the alerted files into the quarantine, then clean
   // them; each without a question. Neither goes with --report-only.
@@ -47,9 +52,9 @@ extern const char kNvscanUsage[];
 // False, with a message, for anything but the options above, for
 // --report-only with --quarantine or --fix (a report changes nothing), and for
 // a quarantine command with anything but --format, for --update with anything,
-// for --report with anything but --db and --sections, and for --sections
-// without --report, and for --drives without --full or with a name that is no
-// drive letter.
+// for --report with anything but --db and --sections, for --sections
+// without --report, for --drives without --full or with a name that is no
+// drive letter, and for an --only list with a name no row has.
 bool ParseNvscanArguments(int argc, char** argv, NvscanArguments& arguments, std::string& error);
 
 }  // namespace norvane

@@ -88,6 +88,7 @@ int Run(int argc, char** argv) {
 
   QuickScanOptions options;
   options.reportOnly = arguments.reportOnly;
+  if (arguments.onlyGiven) options.onlyRows = &arguments.onlyRows;
   // The window's file ignore list, beside the program as the window keeps it.
   IgnoreLists ignoreLists;
   const std::string ignoreListPath = ProgramFolder() + kFileIgnoreListName;
