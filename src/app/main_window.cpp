@@ -418,6 +418,15 @@ void TForm1::AddScanLogLine(const std::string& line) {
 
 void TForm1::ShowIgnoreListWindow() { ShowWindowOf(windows_ ? &windows_->formIG : nullptr); }
 void TForm1::ShowScanOptionsWindow() { ShowWindowOf(windows_ ? &windows_->optscan : nullptr); }
+
+void TForm1::ScanWithOptions(const ScanFolderRowSet& ticked) {
+  // The options window stays usable while this window is busy; its button
+  // must not start a second scan inside the running one.
+  if (!Button1.Enabled() || !Button4.Enabled()) return;
+  Note1.SetPageIndex(kScanPage);
+  Show();
+  actions_->QuickScanOnly(ticked);
+}
 void TForm1::ShowQuarantineManager() { ShowWindowOf(windows_ ? &windows_->form9 : nullptr); }
 void TForm1::ShowProcessManager() { ShowWindowOf(windows_ ? &windows_->frmMain : nullptr); }
 

@@ -80,6 +80,10 @@ class TForm1 : public ui::Form {
   void ShowLanguageWindow();
   void ShowIgnoreListWindow();
   void ShowScanOptionsWindow();
+  // "Scan with options" of that window: the quick scan, question included, of
+  // the records whose folder rows are ticked; nothing while a scan, fix or
+  // report log runs.
+  void ScanWithOptions(const ScanFolderRowSet& ticked);
   void ShowQuarantineManager();
   void ShowProcessManager();
 

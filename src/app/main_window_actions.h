@@ -2,6 +2,7 @@
 // by default, so a button no subsystem overrides only switches its page.
 #pragma once
 
+#include "locations/scan_folder_rows.h"
 #include "update/update_check.h"
 
 namespace norvane {
@@ -12,6 +13,8 @@ class MainWindowActions {
 
   // Scan page.
   virtual void QuickScan() {}
+  // The quick scan of the records whose folder rows are ticked (Scan with Options).
+  virtual void QuickScanOnly(const ScanFolderRowSet&) {}
   virtual void Fix() {}
   virtual void AddToQuarantine() {}
   // Task page.

@@ -34,17 +34,18 @@ int MainWindowScan::Ask(const std::string& text, const std::string& title, unsig
   return form_.interaction().Message(form_.hwnd(), text, title, style | ui::kOnTop);
 }
 
-void MainWindowScan::Run() {
+void MainWindowScan::Run(const ScanFolderRowSet* onlyRows) {
   const MessageTexts& texts = shared_.texts;
   const std::string question =
       texts[kScanQuestion] + "\r\r" + texts[kImportantNote] + "\r" + texts[kCloseBrowsers];
   if (Ask(question, texts[kQuestionTitle], MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  Scan();
+  Scan(onlyRows);
 }
 
-ScanSummary MainWindowScan::Scan() {
+ScanSummary MainWindowScan::Scan(const ScanFolderRowSet* onlyRows) {
   QuickScanOptions options;
   options.ignoredFiles = &shared_.ignoreLists.FileIgnoreEntries();
+  options.onlyRows = onlyRows;
   options.prepare = [this] {
     ShowPending();  // "Initialize some settings, please wait..."
     if (refreshServices) refreshServices();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/shared_objects.h"
+#include "locations/scan_folder_rows.h"
 #include "scan/inventory_builder.h"
 #include "scan/live_scan_machine.h"
 #include "scan/scan_sink.h"
@@ -34,10 +35,11 @@ class MainWindowScan : public ScanSink {
   // ("RegRun ", "Startup ", "Service ", "System.ini ", "Clsid ").
   std::vector<InventorySource*> laterInventorySources;
 
-  // "Quick scan": asks whether to scan; on Yes runs the scan.
-  void Run();
+  // "Quick scan": asks whether to scan; on Yes runs the scan, of every record
+  // or only of those whose folder rows are among onlyRows.
+  void Run(const ScanFolderRowSet* onlyRows = nullptr);
   // The scan itself, without the question.
-  ScanSummary Scan();
+  ScanSummary Scan(const ScanFolderRowSet* onlyRows = nullptr);
   // The scan in log mode, inside the full report log: its findings go to log
   // (while it is in progress), the rows to the results list, no box is shown.
   // An inventory that was never built is built first.

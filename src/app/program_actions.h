@@ -22,6 +22,7 @@ class ProgramActions : public MainWindowActions {
   ProgramActions(TForm1& form, TfrmMain& processManager, TForm4& upgrading, SharedObjects& shared);
 
   void QuickScan() override { scan_.Run(); }
+  void QuickScanOnly(const ScanFolderRowSet& ticked) override { scan_.Run(&ticked); }
   void Fix() override { fix_.Run(); }
   void AddToQuarantine() override { quarantine_.Run(); }
   void EndTasks() override { tasks_.EndTasks(); }

@@ -22,7 +22,7 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
              [](const std::string& fileName) { TerminateByFileName(fileName); }),
       formL(interaction, shared),
       formR(interaction),
-      optscan(interaction),
+      optscan(interaction, shared.folderOverrides),
       actions(form1, frmMain, form4, shared) {
   frmMain.SetMessageTexts(shared.texts);
   ReportManagerLinks links;
@@ -40,6 +40,7 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
   form1.SetWindows(*this);
   form1.SetActions(actions);
   formL.languageTexts = [this, &shared] { return LanguageTexts(shared.texts); };
+  optscan.scanWithOptions = [this](const ScanFolderRowSet& ticked) { form1.ScanWithOptions(ticked); };
   WireLogOptimizer(shared);
   WireFullScan();
 }

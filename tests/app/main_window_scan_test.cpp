@@ -438,5 +438,53 @@ TEST_F(MainWindowScanTest, IgnoreListsKeepThreatsOutOfTheResultsUntilTheirEntryI
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Infected with Demo.Dropper"}));
 }
 
+// "Scan with options": the main window's quick scan of the ticked rows' records
+// only, with the folders the window points elsewhere.
+TEST_F(MainWindowScanTest, ScanWithOptionsFindsOnlyTheTickedRowsFilesWhereTheyWerePointed) {
+  planted.Plant("dropper.exe");
+  const std::string moved = planted.Plant("docs\\mine.exe");
+  const std::string plain = planted.Plant("plain.exe");
+  const std::vector<std::string> database = {
+      "[Start]",
+      "[Demo.Temp]:%%WinTemp%%\\nvwin\\dropper.exe",
+      "[Demo.Docs]:%%pf%%\\mine.exe",
+      "[Demo.Plain]:" + plain,
+  };
+  Open(&database);
+  Toptscan& options = windows->optscan;
+  options.Show();
+  options.List1.Select(3);   // %%PersonalFolder%%
+  options.Edit1.SetText(planted.Root() + "docs");
+  Click(options.xpButton4);
+  options.List1.SetChecked(0, false);   // %%WinTemp%%
+
+  ui.answers = {IDYES, IDOK, IDNO};   // No to the offer of the full scan
+  Click(options.xpButton1);
+  ASSERT_EQ(ui.messages.size(), 3u);
+  EXPECT_EQ(ui.messages[0].caption, "Question") << "the quick scan's own question";
+  EXPECT_EQ(form().Note1.PageIndex(), TForm1::kScanPage);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Infected with Demo.Docs", "Infected with Demo.Plain"}));
+  ASSERT_EQ(shared.scan.alerts.Size(), 2u);
+  EXPECT_EQ(shared.scan.alerts.Items()[0].Path, moved);
+
+  // While the main window is busy the button starts nothing.
+  ui.messages.clear();
+  form().Button1.SetEnabled(false);
+  Click(options.xpButton1);
+  EXPECT_TRUE(ui.messages.empty());
+  form().Button1.SetEnabled(true);
+
+  Click(options.xpButton2);   // "Select all"
+  ui.answers = {IDYES, IDOK, IDNO};
+  Click(options.xpButton1);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Infected with Demo.Temp", "Infected with Demo.Docs",
+                                              "Infected with Demo.Plain"}));
+  // The main window's own Quick scan still covers every row.
+  Click(options.xpButton3);   // "De-select"
+  ui.answers = {IDYES, IDOK, IDNO};
+  Click(form().Button1);
+  EXPECT_EQ(Rows().size(), 3u);
+}
+
 }  // namespace
 }  // namespace norvane::testing
