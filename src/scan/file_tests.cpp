@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/unique_handle.h"
 #include "scan/local_dos_time.h"
 #include "scan/md5_text.h"
@@ -35,6 +37,52 @@ bool OpensWithMoreThanTenBytes(const std::string& path) {
   const UniqueFileHandle file = OpenReadOnly(path);
   std::int32_t size = 0;
   return file && SizeOf(file.Get(), size) && size > 10;
+}
+
+// Reading into one reused buffer of a few megabytes is the fastest way to the
+// bytes under Wine: a fresh mapping pays a page fault for every 4 KiB, which
+// makes it about a quarter slower.
+constexpr std::uint64_t kMd5ReadBlock = 2u << 20;
+
+enum class ReadOutcome { Read, Locked, Failed };
+
+// Hashes the first length bytes of file (fewer when it ends sooner). A range
+// that another handle has locked refuses ReadFile, which a mapping reads past.
+ReadOutcome Md5TextByReading(HANDLE file, std::uint64_t length, std::string& text) {
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(length < kMd5ReadBlock ? length : kMd5ReadBlock));
+  Md5Digest digest;
+  for (std::uint64_t done = 0; done < length;) {
+    const std::uint64_t left = length - done;
+    const DWORD want = static_cast<DWORD>(left < buffer.size() ? left : buffer.size());
+    DWORD got = 0;
+    if (!ReadFile(file, buffer.data(), want, &got, nullptr)) {
+      return GetLastError() == ERROR_LOCK_VIOLATION ? ReadOutcome::Locked : ReadOutcome::Failed;
+    }
+    if (got == 0) break;
+    digest.Feed(buffer.data(), got);
+    done += got;
+  }
+  text = digest.FinishText();
+  return ReadOutcome::Read;
+}
+
+// The way through a read-only mapping, for files ReadFile cannot read whole.
+std::optional<std::string> Md5TextThroughMapping(HANDLE file, std::uint64_t length) {
+  const UniqueKernelHandle mapping(CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr));
+  if (!mapping) return std::nullopt;
+  // Mapped a window at a time: a 32-bit process has no room to map a file of a
+  // gigabyte or more in one piece.
+  constexpr std::uint64_t kWindow = 64u << 20;   // a multiple of the allocation granularity
+  Md5Digest digest;
+  for (std::uint64_t offset = 0; offset < length; offset += kWindow) {
+    const std::uint64_t n = length - offset < kWindow ? length - offset : kWindow;
+    const void* view = MapViewOfFile(mapping.Get(), FILE_MAP_READ, static_cast<DWORD>(offset >> 32),
+                                     static_cast<DWORD>(offset), static_cast<SIZE_T>(n));
+    if (view == nullptr) return std::nullopt;
+    digest.Feed(view, static_cast<std::size_t>(n));
+    UnmapViewOfFile(view);
+  }
+  return digest.FinishText();
 }
 
 }  // namespace
@@ -83,26 +131,17 @@ std::optional<std::string> ReadFileMd5Text(const std::string& path) {
   if (size == 0) return std::string(kEmptyMd5Text);
   // The digest covers the low 32 bits of the size, read as unsigned.
   const std::uint64_t length = static_cast<std::uint32_t>(size);
-  const UniqueKernelHandle mapping(CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-  if (!mapping) return std::nullopt;
-
-  // Mapped a window at a time: a 32-bit process has no room to map a file of a
-  // gigabyte or more in one piece.
-  constexpr std::uint64_t kWindow = 64u << 20;   // a multiple of the allocation granularity
-  Md5Digest digest;
-  for (std::uint64_t offset = 0; offset < length; offset += kWindow) {
-    const std::uint64_t n = length - offset < kWindow ? length - offset : kWindow;
-    const void* view = MapViewOfFile(mapping.Get(), FILE_MAP_READ, static_cast<DWORD>(offset >> 32),
-                                     static_cast<DWORD>(offset), static_cast<SIZE_T>(n));
-    if (view == nullptr) return std::nullopt;
-    digest.Feed(view, static_cast<std::size_t>(n));
-    UnmapViewOfFile(view);
+  std::string text;
+  switch (Md5TextByReading(file.Get(), length, text)) {
+    case ReadOutcome::Read: return text;
+    case ReadOutcome::Locked: return Md5TextThroughMapping(file.Get(), length);
+    case ReadOutcome::Failed: break;
   }
-  return digest.FinishText();
+  return std::nullopt;
 }
 
-// A file that cannot be read, or a window that cannot be mapped, gives the
-// empty-input digest, as a failed whole mapping would.
+// A file that cannot be read gives the empty-input digest, as a failed whole
+// mapping did.
 std::string FileMd5Text(const std::string& path) { return ReadFileMd5Text(path).value_or(kEmptyMd5Text); }
 
 }  // namespace norvane

@@ -11,8 +11,9 @@
 //                      cannot be opened.
 //   FileSizeBySearch   size from the directory entry (any attributes); -1 when
 //                      nothing is found.
-//   FileMd5Text        MD5 text of the whole file read through a read-only
-//                      mapping; the empty-input digest when it cannot be read.
+//   FileMd5Text        MD5 text of the whole file, read in large blocks (through
+//                      a read-only mapping where another handle locked a range);
+//                      the empty-input digest when it cannot be read.
 //   ReadFileMd5Text    the same, but empty when the file cannot be read: for
 //                      callers that must not take an unreadable file for one
 //                      that holds nothing.

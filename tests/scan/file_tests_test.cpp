@@ -97,15 +97,23 @@ TEST_F(FileTestsTest, Md5TextOfFiles) {
   for (const Case& c : cases) EXPECT_EQ(FileMd5Text(c.path), c.md5) << c.path;
 }
 
-TEST_F(FileTestsTest, Md5TextOfAFileLargerThanOneMappedWindow) {
-  // 64 MiB and a little more: read through two windows of the mapping, the
-  // first one fed to the hash a megabyte at a time.
+TEST_F(FileTestsTest, Md5TextOfALargeFileReadOrMapped) {
+  // 64 MiB and a little more: many read blocks and a short last one; with a
+  // range locked by another handle, two windows of the mapping instead.
   const std::size_t size = (64u << 20) + 4099;
   std::string content(size, '\0');
   for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>((i * 7 + i / 251) & 0xff);
   const std::string path = machine_.Plant("big.bin", content);
   EXPECT_EQ(FileMd5Text(path), "a01ae63cbc34d110ebd3f020787847ab");
   EXPECT_EQ(FileMd5Text(path), Md5TextOf(content));
+
+  HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(LockFile(holder, static_cast<DWORD>(size - 10), 0, 5, 0)) << "a range in the last block";
+  EXPECT_EQ(FileMd5Text(path), "a01ae63cbc34d110ebd3f020787847ab");
+  UnlockFile(holder, static_cast<DWORD>(size - 10), 0, 5, 0);
+  CloseHandle(holder);
 }
 
 TEST_F(FileTestsTest, Md5TextOfAFileOpenForWritingByAnotherHandle) {
@@ -115,6 +123,33 @@ TEST_F(FileTestsTest, Md5TextOfAFileOpenForWritingByAnotherHandle) {
   ASSERT_NE(writer, INVALID_HANDLE_VALUE);
   EXPECT_EQ(FileMd5Text(path), "900150983cd24fb0d6963f7d28e17f72");
   CloseHandle(writer);
+}
+
+// How another holder of the file changes the answer: a holder that shares
+// reading changes nothing, one that shares nothing leaves the empty-input
+// digest, and a locked range is read past (Windows refuses ReadFile there and
+// the mapping takes over; Wine reads past it either way).
+TEST_F(FileTestsTest, Md5TextOfAFileThatOthersHold) {
+  struct Case {
+    const char* what;
+    DWORD share;
+    bool lockRange;
+    const char* md5;
+  } cases[] = {
+      {"held for writing, shared", FILE_SHARE_READ | FILE_SHARE_WRITE, false, "900150983cd24fb0d6963f7d28e17f72"},
+      {"held, nothing shared", 0, false, kEmptyMd5Text},
+      {"a locked range", FILE_SHARE_READ | FILE_SHARE_WRITE, true, "900150983cd24fb0d6963f7d28e17f72"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = machine_.Plant("held.bin", "abc");
+    HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, c.share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE) << c.what;
+    if (c.lockRange) ASSERT_TRUE(LockFile(holder, 0, 0, 2, 0)) << c.what;
+    EXPECT_EQ(FileMd5Text(path), c.md5) << c.what;
+    if (c.lockRange) UnlockFile(holder, 0, 0, 2, 0);
+    CloseHandle(holder);
+  }
 }
 
 }  // namespace
