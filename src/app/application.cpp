@@ -52,7 +52,7 @@ void WindowsStartup::CreateWindows(const StartupContext&, SharedObjects& objects
   interaction_.errorCaption = ApplicationTitle;
   objects.settings = LoadSettings(objects.programFolder + kSettingsFileName);
   objects.quarantine = QuarantineStore(objects.programFolder, objects.settings.quarantinePassword);
-  objects.quarantine.SetBetweenBlocks([] { ui::ProcessMessages(); });
+  objects.quarantine.SetBetweenBlocks(ui::PacedMessagePump());
   windows_ = std::make_unique<ProgramWindows>(interaction_, objects, systemName_);
   windows_->CreateAll();
 }

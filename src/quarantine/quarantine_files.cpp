@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -73,21 +74,25 @@ BlockCopyResult CopyFileInBlocks(const std::string& source, const std::string& d
   if (!out) return BlockCopyResult::DestinationUnwritable;
 
   BlockCopyResult result = BlockCopyResult::Copied;
-  std::vector<std::uint8_t> block(kCopyBlockSize);
+  std::vector<std::uint8_t> transfer(kCopyTransferSize);
   for (;;) {
-    if (between) between();
     std::size_t got = 0;
-    if (!ReadFull(in.Get(), block.data(), block.size(), got)) {
+    if (!ReadFull(in.Get(), transfer.data(), transfer.size(), got)) {
       result = BlockCopyResult::SourceUnreadable;
       break;
     }
+    // Block by block while the bytes are still in the processor's cache, so
+    // that a filter which hashes and codes them passes over them once.
+    for (std::size_t at = 0; at < got; at += kCopyBlockSize) {
+      if (between) between();
+      if (filter) filter(transfer.data() + at, std::min(kCopyBlockSize, got - at));
+    }
     if (got == 0) break;
-    if (filter) filter(block.data(), got);
-    if (!WriteAll(out.Get(), block.data(), got)) {
+    if (!WriteAll(out.Get(), transfer.data(), got)) {
       result = BlockCopyResult::DestinationUnwritable;
       break;
     }
-    if (got < block.size()) break;
+    if (got < transfer.size()) break;
   }
   if (result == BlockCopyResult::Copied && !FlushFileBuffers(out.Get())) result = BlockCopyResult::DestinationUnwritable;
   out.Reset();

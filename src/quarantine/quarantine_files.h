@@ -29,9 +29,13 @@ using BlockFilter = std::function<void(std::uint8_t* data, std::size_t size)>;
 // Called before each block, so that a window can handle its messages.
 using BetweenBlocks = std::function<void()>;
 
-// Every block but the last is full, so a filter that works in 8-byte units
-// sees whole units until the end.
+// The filter and the turns between blocks go by this block size. Every block
+// but the last is full, so a filter that works in 8-byte units sees whole
+// units until the end.
 inline constexpr std::size_t kCopyBlockSize = 4096;
+// The file is read and written this much at a time (a whole number of blocks),
+// so that the cost of each system call vanishes beside the work on the bytes.
+inline constexpr std::size_t kCopyTransferSize = 256 * kCopyBlockSize;
 
 enum class BlockCopyResult { Copied, SourceUnreadable, DestinationUnwritable };
 

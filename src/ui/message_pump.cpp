@@ -28,6 +28,14 @@ void ProcessMessages() {
   }
 }
 
+void PacedMessagePump::operator()() {
+  const unsigned long long now = GetTickCount64();
+  if (pumped_ && now - last_ < interval_) return;
+  ProcessMessages();
+  last_ = now;
+  pumped_ = true;
+}
+
 int RunMessageLoop() {
   MSG msg{};
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) Dispatch(msg);

@@ -101,8 +101,10 @@ class QuarantineStoreTest : public ::testing::Test {
 // ---- add and restore --------------------------------------------------------------
 
 TEST_F(QuarantineStoreTest, AddThenRestoreGivesEveryByteBack) {
-  // Empty, one block and a tail, exactly one copy block, several blocks and a tail.
-  const std::size_t sizes[] = {0, 13, 4096, 3 * 4096 + 5, 100003};
+  // Empty, one block and a tail, exactly one copy block, several blocks and a
+  // tail, exactly one transfer of the file, several transfers and a tail.
+  const std::size_t sizes[] = {0, 13, 4096, 3 * 4096 + 5, 100003, quarantine_io::kCopyTransferSize,
+                               2 * quarantine_io::kCopyTransferSize + 13};
   for (std::size_t size : sizes) {
     SCOPED_TRACE(size);
     const Bytes content = RandomBytes(size, static_cast<unsigned>(size));

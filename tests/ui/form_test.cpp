@@ -139,6 +139,29 @@ TEST(Form, ProcessMessagesKeepsAQuitRequestForTheMainLoop) {
   EXPECT_EQ(RunMessageLoop(), 3);
 }
 
+TEST(Form, APacedPumpLetsMessagesThroughOncePerInterval) {
+  const auto post = [] { PostThreadMessageA(GetCurrentThreadId(), WM_APP, 0, 0); };
+  const auto pending = [] {
+    MSG msg;
+    return PeekMessageA(&msg, nullptr, WM_APP, WM_APP, PM_NOREMOVE) != FALSE;
+  };
+  DrainQueue();
+  PacedMessagePump slow(60000);
+  post();
+  slow();
+  EXPECT_FALSE(pending()) << "the first turn pumps";
+  post();
+  slow();
+  EXPECT_TRUE(pending()) << "a turn within the interval does not";
+
+  PacedMessagePump fast(1);
+  fast();
+  post();
+  Sleep(20);
+  fast();
+  EXPECT_FALSE(pending()) << "a turn after the interval pumps again";
+}
+
 TEST(Form, MenuClicksReachTheirItems) {
   DrainQueue();
   ScriptedInteraction ui;
