@@ -10,8 +10,9 @@ namespace norvane {
 Toptscan::Toptscan(ui::Interaction& interaction, FolderOverrides& overrides)
     : ui::Form(interaction), overrides_(overrides) {}
 
+// Wide enough for the main menu to stay on one line.
 ui::FormOptions Toptscan::Options() {
-  return ui::MakeFormOptions("Toptscan", "Scan with Options", ui::Frame::FixedDialog, 520, 360);
+  return ui::MakeFormOptions("Toptscan", "Scan with Options", ui::Frame::FixedDialog, 720, 360);
 }
 
 void Toptscan::CreateControls() {
@@ -19,9 +20,9 @@ void Toptscan::CreateControls() {
   ui::ListViewOptions list;
   list.checkBoxes = true;
   list.fullRowSelect = true;
-  List1.Create(*this, "List1", {8, 26, 504, 252}, list);
-  List1.AddColumn("System", 210);
-  List1.AddColumn("Folders", 270);
+  List1.Create(*this, "List1", {8, 26, 704, 252}, list);
+  List1.AddColumn("System", 230);
+  List1.AddColumn("Folders", 450);
   List1.onSelectItem = [this](int row, bool selected) { List1SelectItem(row, selected); };
 
   xpButton1.Create(*this, "xpButton1", "Scan with options", {8, 323, 150, 27});
@@ -30,8 +31,8 @@ void Toptscan::CreateControls() {
   xpButton2.onClick = [this] { xpButton2Click(); };
   xpButton3.Create(*this, "xpButton3", "De-select", {284, 323, 110, 27});
   xpButton3.onClick = [this] { xpButton3Click(); };
-  Edit1.Create(*this, "Edit1", "", {8, 288, 398, 22});
-  xpButton4.Create(*this, "xpButton4", "Modify", {414, 286, 98, 27});
+  Edit1.Create(*this, "Edit1", "", {8, 288, 598, 22});
+  xpButton4.Create(*this, "xpButton4", "Modify", {614, 286, 98, 27});
   xpButton4.onClick = [this] { xpButton4Click(); };
 
   // The menu repeats the main window's commands but none of them does anything
