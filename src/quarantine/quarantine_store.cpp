@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "quarantine/quarantine_coding.h"
 #include "quarantine/quarantine_lock.h"
+#include "scan/background_md5.h"
 #include "scan/md5_text.h"
 #include "base/path_text.h"
 
@@ -116,14 +117,16 @@ AddResult QuarantineStore::AddToQuarantine(const std::string& sourcePath, const 
   entry.TaskName = taskName;
   entry.AddedText = addedText;
 
-  Md5Digest digest;
+  // Hashed on another core while this one codes: the hash would otherwise
+  // cost about half as much again as the coding.
+  BackgroundMd5Digest digest;
   BlockCopyResult copied;
   try {
     QuarantineCoding coding(password_, CodingDirection::Store);
     copied = CopyFileInBlocks(
         sourcePath, entry.StoredPath,
         [&](std::uint8_t* data, std::size_t size) {
-          digest.Feed(data, size);
+          if (!md5.empty()) digest.Feed(data, size);
           coding.Code(data, size);
         },
         between_);
@@ -162,7 +165,8 @@ RestoreResult QuarantineStore::RestoreFromQuarantine(const std::string& original
     temporary = target + ".restoring" + std::to_string(n);
   }
 
-  Md5Digest digest;
+  const bool checkMd5 = IsMd5Text(entry.Md5);
+  BackgroundMd5Digest digest;
   BlockCopyResult copied;
   try {
     QuarantineCoding coding(password_, CodingDirection::Restore);
@@ -170,7 +174,7 @@ RestoreResult QuarantineStore::RestoreFromQuarantine(const std::string& original
         copy, temporary,
         [&](std::uint8_t* data, std::size_t size) {
           coding.Code(data, size);
-          digest.Feed(data, size);
+          if (checkMd5) digest.Feed(data, size);
         },
         between_);
   } catch (const std::exception&) {
@@ -179,7 +183,7 @@ RestoreResult QuarantineStore::RestoreFromQuarantine(const std::string& original
   }
   if (copied == BlockCopyResult::SourceUnreadable) return RestoreResult::StoredCopyUnreadable;
   if (copied != BlockCopyResult::Copied) return RestoreResult::CannotWriteTarget;
-  if (IsMd5Text(entry.Md5) && !EqualsIgnoringCase(digest.FinishText(), entry.Md5)) {
+  if (checkMd5 && !EqualsIgnoringCase(digest.FinishText(), entry.Md5)) {
     RemoveFile(temporary);
     return RestoreResult::Md5Mismatch;
   }
