@@ -62,6 +62,26 @@ class PumpingSink : public FullScanSink {
   long long statusTexts = 0;
 };
 
+// The live machine, counting how many folders had their identity asked and
+// how long the hashing of candidates took.
+class CountingMachine : public LiveFullScanMachine {
+ public:
+  std::optional<FolderIdentity> IdentityOf(const std::string& folder) override {
+    ++identities;
+    return LiveFullScanMachine::IdentityOf(folder);
+  }
+  std::optional<std::string> FileMd5Text(const std::string& path) override {
+    ++hashes;
+    const Clock::time_point start = Clock::now();
+    std::optional<std::string> text = LiveFullScanMachine::FileMd5Text(path);
+    hashSeconds += SecondsSince(start);
+    return text;
+  }
+  long long identities = 0;
+  long long hashes = 0;
+  double hashSeconds = 0;
+};
+
 std::vector<std::string> Files(const std::string& folder) {
   std::vector<std::string> paths;
   WIN32_FIND_DATAA entry;
@@ -122,6 +142,9 @@ int main(int argc, char** argv) {
   long long bareFiles = 0;
   FullScanSummary last;
   PumpingSink sink;
+  long long identitiesAsked = 0;
+  long long hashes = 0;
+  std::vector<double> hashTimes;
   for (int round = 0; round < rounds; ++round) {
     bareFiles = 0;
     sizeSum = 0;
@@ -130,13 +153,16 @@ int main(int argc, char** argv) {
     bareTimes.push_back(SecondsSince(start));
 
     ScanState state = alerted;
-    LiveFullScanMachine machine;
+    CountingMachine machine;
     sink = PumpingSink{};
     FullScanOptions options;
     options.driveRoots = {tree};
     start = Clock::now();
     last = FullScan(state, texts, machine, sink).Run(options);
     ourTimes.push_back(SecondsSince(start));
+    identitiesAsked = machine.identities;
+    hashes = machine.hashes;
+    hashTimes.push_back(machine.hashSeconds);
   }
 
   // What telling folders apart costs: the identity of every folder of the tree.
@@ -156,9 +182,10 @@ int main(int argc, char** argv) {
               "%lld status texts)\n",
               ours, last.filesSeen / ours, static_cast<long long>(last.filesSeen), last.copiesFound, sink.pumps,
               sink.statusTexts);
+  std::printf("of which hashing %lld candidates: median %.3f s\n", hashes, Median(hashTimes));
   std::printf("files per second, ours / bare: %.2f (target >= 0.8)\n", (last.filesSeen / ours) / (bareFiles / bare));
-  std::printf("folder identity: %.1f us per folder, %.3f s for the tree's %zu folders\n",
-              identitySeconds * 1e6 / folders.size(), identitySeconds, folders.size());
+  std::printf("folder identity: %.1f us per folder, %.3f s for the tree's %zu folders; the scan asked it for %lld\n",
+              identitySeconds * 1e6 / folders.size(), identitySeconds, folders.size(), identitiesAsked);
   std::printf("bench-row: Full scan, 100,000 files|%.3f|%.3f|%.2f|<= 1.25 (files/s >= 0.8 of the bare walk)\n", ours,
               bare, ours / bare);
   return last.filesSeen == bareFiles ? 0 : 1;
