@@ -21,6 +21,16 @@ void AppendListed(std::string& listing, const std::string& path) {
   if (path.find(';') == std::string::npos) listing += path + ";";
 }
 
+// The name when it is plain ASCII; otherwise nothing.
+std::optional<std::string> AsciiName(const wchar_t* name) {
+  std::string ascii;
+  for (; *name != L'\0'; ++name) {
+    if (*name >= 0x80) return std::nullopt;
+    ascii += static_cast<char>(*name);
+  }
+  return ascii;
+}
+
 }  // namespace
 
 std::string WildcardListing(const std::string& path, const std::function<void()>& beforeEachEntry) {
@@ -91,6 +101,44 @@ std::optional<std::vector<std::string>> SystemFolderLister::NamesStartingWith(co
     if (!FindNextFileA(find.Get(), &entry)) {
       if (GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
       return names;
+    }
+  }
+}
+
+std::optional<std::vector<ListedEntry>> SystemFolderEntryLister::ListFolder(const std::string& folder,
+                                                                           std::size_t maxEntries) {
+  // The folder is read as the ANSI functions read it, through the ANSI code page.
+  const std::string pattern = folder + "*";
+  const int length = MultiByteToWideChar(CP_ACP, 0, pattern.c_str(), -1, nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  std::wstring widePattern(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, pattern.c_str(), -1, widePattern.data(), length);
+
+  std::vector<ListedEntry> entries;
+  WIN32_FIND_DATAW entry;
+  const UniqueFindHandle find(
+      FindFirstFileExW(widePattern.c_str(), FindExInfoStandard, &entry, FindExSearchNameMatch, nullptr, 0));
+  if (!find) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return entries;
+    return std::nullopt;
+  }
+  // Only a listing the system ended itself is complete.
+  std::unordered_set<std::wstring> seen;
+  for (;;) {
+    if (entries.size() == maxEntries || !seen.insert(entry.cFileName).second) return std::nullopt;
+    ListedEntry listed;
+    const auto longName = AsciiName(entry.cFileName);
+    const auto shortName = AsciiName(entry.cAlternateFileName);
+    listed.nonAscii = !longName || !shortName;
+    if (longName) listed.longName = *longName;
+    if (shortName) listed.shortName = *shortName;
+    listed.isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    listed.timeFitsDos = FitsDosDateTime(entry.ftLastWriteTime);
+    entries.push_back(std::move(listed));
+    if (!FindNextFileW(find.Get(), &entry)) {
+      if (GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
+      return entries;
     }
   }
 }

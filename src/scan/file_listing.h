@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "scan/folder_listing_presence.h"
 #include "scan/listing_presence.h"
 
 namespace norvane {
@@ -35,6 +36,15 @@ std::vector<FolderEntry> ListFolderEntries(const std::string& folder);
 class SystemFolderLister : public FolderLister {
  public:
   std::optional<std::vector<std::string>> NamesStartingWith(const std::string& folder, char first) override;
+};
+
+// The system's answer for FolderListingPresence: one find-first query for
+// folder + "*". Listed through the wide functions, so that a name the ANSI
+// code page cannot hold is seen as such and not as its nearest ANSI spelling,
+// which the system would not find under that spelling.
+class SystemFolderEntryLister : public FolderEntryLister {
+ public:
+  std::optional<std::vector<ListedEntry>> ListFolder(const std::string& folder, std::size_t maxEntries) override;
 };
 
 }  // namespace norvane

@@ -48,7 +48,7 @@ bool LiveScanMachine::FilePresent(const std::string& path) {
     const std::string folder = FolderOf(path);
     if (folder == knownMissing || FolderMissing(folder)) return false;
   }
-  return norvane::FilePresent(path);
+  return Caches().listedPresence.IsPresent(path);
 }
 
 bool LiveScanMachine::FolderPresent(const std::string& path) { return FolderExists(path); }
@@ -87,7 +87,11 @@ std::string LiveScanMachine::FindRunningProgram(const std::string& fragment) {
 
 void LiveScanMachine::TerminateByFileName(const std::string& fileName) {
   runningPathsValid_ = false;
-  Caches().processes.TerminateByFileName(fileName);
+  ProcessSnapshotCache& processes = Caches().processes;
+  const int targetedBefore = processes.ProcessesTargeted();
+  processes.TerminateByFileName(fileName);
+  // An ended process takes its delete-on-close files with it.
+  if (processes.ProcessesTargeted() != targetedBefore) Caches().listedPresence.Forget();
 }
 
 bool LiveScanMachine::IsProtectedFile(const std::string& path) { return IsProtectedFileHere(path); }

@@ -1,7 +1,8 @@
 // The quick scan's questions answered by this machine. Whatever cannot change
 // during a scan is remembered from BeginScan to the next BeginScan: the system
 // folders, the placeholder values (overrides are read afresh at every use),
-// path normalisations, and the process snapshot (dropped by every termination).
+// path normalisations, and the process snapshot and the folder listings that
+// answer the presence test (both dropped whenever a process is ended).
 #pragma once
 
 #include <functional>

@@ -34,6 +34,7 @@ std::int32_t ProcessSnapshotCache::TerminateByFileName(const std::string& fileNa
   // taken must be ended too.
   int attempts = 0;
   const std::int32_t answer = norvane::TerminateByFileName(fileName, &attempts);
+  processesTargeted_ += attempts;
   if (attempts > 0) Invalidate();
   return answer;
 }

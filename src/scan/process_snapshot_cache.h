@@ -39,6 +39,8 @@ class ProcessSnapshotCache {
   void Invalidate();
   // Number of full snapshots taken so far (tests and benchmarks).
   int SnapshotsTaken() const { return snapshotsTaken_; }
+  // Number of processes TerminateByFileName tried to end so far.
+  int ProcessesTargeted() const { return processesTargeted_; }
 
  private:
   void EnsureSnapshot();
@@ -49,6 +51,7 @@ class ProcessSnapshotCache {
   ProcessList present_;
   std::unordered_map<std::string, std::string> md5ByPath_;
   int snapshotsTaken_ = 0;
+  int processesTargeted_ = 0;
 };
 
 }  // namespace norvane

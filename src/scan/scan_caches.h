@@ -5,21 +5,24 @@
 //   ScanCaches caches(folderOverrides);
 //   caches.folders.system                       // section markers
 //   caches.placeholders.Expand(line)            // folder placeholders
-//   caches.presence.IsPresent(path)             // the file presence test
+//   caches.presence.IsPresent(path)             // the file presence test, asked directly
+//   caches.listedPresence.IsPresent(path)       // the same, from one listing per folder
 //   caches.normaliser.Normalise(inventoryLine)  // path normalisation, remembered
 //   caches.processes.FindRunningProgram("\\" + name, "")
 //   caches.processes.TerminateByFileName(name)
 //
-// The presence test itself is not remembered: a hit is tested again before it
-// is reported. Path normalisation keeps its answers, because the pattern
-// search repeats it over the same inventory lines for every pattern record,
-// and it tests the many prefixes of a line against folder listings
-// (ListingFilePresence) rather than one query each.
+// The presence test answers from folder listings taken once per scan
+// (FolderListingPresence), dropped whenever the scan ends a process. Path
+// normalisation keeps its answers, because the pattern search repeats it over
+// the same inventory lines for every pattern record, and it tests the many
+// prefixes of a line against listings by first letter (ListingFilePresence)
+// rather than one query each.
 #pragma once
 
 #include "locations/folder_resolver.h"
 #include "scan/file_listing.h"
 #include "scan/file_tests.h"
+#include "scan/folder_listing_presence.h"
 #include "scan/listing_presence.h"
 #include "scan/path_normalisation.h"
 #include "scan/process_snapshot_cache.h"
@@ -29,8 +32,8 @@ namespace norvane {
 
 struct ScanCaches {
   explicit ScanCaches(const FolderOverrides& overrides)
-      : folders(QuerySystemFolders()), placeholders(overrides), listedPresence(lister, presence),
-        normaliser(folders, listedPresence), processes(presence) {}
+      : folders(QuerySystemFolders()), placeholders(overrides), listedPresence(entryLister, presence),
+        prefixPresence(lister, presence), normaliser(folders, prefixPresence), processes(listedPresence) {}
 
   ScanCaches(const ScanCaches&) = delete;
   ScanCaches& operator=(const ScanCaches&) = delete;
@@ -38,8 +41,10 @@ struct ScanCaches {
   const SystemFolders folders;
   FolderResolver placeholders;
   SystemFilePresence presence;
+  SystemFolderEntryLister entryLister;
+  FolderListingPresence listedPresence;
   SystemFolderLister lister;
-  ListingFilePresence listedPresence;
+  ListingFilePresence prefixPresence;
   PathNormaliser normaliser;
   ProcessSnapshotCache processes;
 };

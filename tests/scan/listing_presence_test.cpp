@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/path_text.h"
+#include "counting_presence.h"
 
 namespace norvane {
 namespace {
@@ -29,16 +30,6 @@ class TableLister : public FolderLister {
   std::map<std::string, std::vector<std::string>> folders;
   std::set<std::string> unlistable;
   std::map<std::string, int> listings;
-};
-
-class CountingExact : public FilePresence {
- public:
-  bool IsPresent(const std::string& path) override {
-    asked.push_back(path);
-    return answer;
-  }
-  std::vector<std::string> asked;
-  bool answer = true;
 };
 
 TEST(ListingPresence, ComparableNames) {

@@ -467,6 +467,53 @@ TEST_F(QuickScanTest, ProgramStartedAfterTheSnapshotIsEndedByItsHit) {
   EXPECT_TRUE(planted_.HasEnded(late));
 }
 
+// The presence test answers from a listing of each folder taken once per scan;
+// ending a process can take files with it (its delete-on-close files), so the
+// listings are taken again after the scan has ended one.
+TEST_F(QuickScanTest, FolderListingsAreTakenAgainAfterTheScanEndsAProcess) {
+  const std::string held = planted_.Plant("dir\\held.tmp");
+  const DWORD pid = planted_.StartProgram("run\\nvqend.exe");
+  bool gone = false;
+  sink_.onPump = [&] {
+    if (gone || state_.alerts.Size() != 1) return;
+    gone = true;
+    EXPECT_TRUE(planted_.HasEnded(pid));
+    EXPECT_TRUE(DeleteFileA(held.c_str()));
+  };
+  DatabaseStream database = DatabaseOf({"[Start]", "/0/[A]:%%WinTemp%%\\nvq\\dir\\absent.exe", "[B]:nvqend.exe",
+                                        "/0/[C]:%%WinTemp%%\\nvq\\dir\\held.tmp"});
+  Scan(database);
+  ASSERT_TRUE(gone);
+  ASSERT_EQ(state_.alerts.Size(), 1u) << state_.alerts.Items().back().Path;
+  EXPECT_EQ(state_.alerts.Items()[0].VirusName, "B");
+}
+
+TEST_F(QuickScanTest, NamesAFolderListingCouldMistakeAreJudgedAsTheSystemJudgesThem) {
+  const std::string longName = planted_.Plant("names\\A Long Threat Name.exe");
+  char shortPath[MAX_PATH] = {};
+  ASSERT_NE(GetShortPathNameA(longName.c_str(), shortPath, MAX_PATH), 0u);
+  const std::string shortName = FileNameOf(shortPath);
+  planted_.Plant("names\\UPPER.EXE");
+  planted_.MakeFolder("names\\folder.exe");
+  // Each record in a folder the scan has listed before: the short name,
+  // another case, trailing dots and spaces, a folder, a device name, and a
+  // name that is not there. The scan finds what the direct query finds.
+  const std::vector<std::string> names = {ToLowerAscii(shortName), "upper.exe", "UPPER.EXE. .", "folder.exe",
+                                          "nul", "absent.exe"};
+  std::vector<std::string> lines = {"[Start]", "/0/[T]:%%WinTemp%%\\nvq\\names\\missing.exe"};
+  std::vector<std::string> expected;
+  for (const std::string& name : names) {
+    lines.push_back("/0/[T]:%%WinTemp%%\\nvq\\names\\" + name);
+    if (FilePresent(Here() + "names\\" + name)) expected.push_back(Here() + "names\\" + name);
+  }
+  ASSERT_EQ(expected.size(), 3u) << "the short name, the other case and the trailing dots name a file";
+  DatabaseStream database = DatabaseOf(lines);
+  Scan(database, /*reportOnly=*/true);
+  std::vector<std::string> paths;
+  for (const TFileList& alert : state_.alerts.Items()) paths.push_back(alert.Path);
+  EXPECT_EQ(paths, expected);
+}
+
 // A database that names the system's own svchost.exe, found running and found
 // in the system folder: one alert, unticked and marked; the processes that run
 // it live on and the file stays, after the scan and after nvscan --fix.

@@ -46,4 +46,10 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+std::string GroupedThousands(int number) {
+  std::string digits = std::to_string(number);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0 && digits[at - 1] != '-'; at -= 3) digits.insert(at, ",");
+  return digits;
+}
+
 }  // namespace norvane

@@ -34,5 +34,7 @@ class QuietSink : public ScanSink {
 
 inline double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 double Median(std::vector<double> values);
+// 50000 as "50,000", for the table's work column.
+std::string GroupedThousands(int number);
 
 }  // namespace norvane

@@ -117,7 +117,9 @@ int Run(int records, const std::string& onlyKind) {
               scanTimes[1], scanTimes[2]);
   std::printf("GetFileAttributesA: %.3f s (median of 3: %.3f %.3f %.3f)\n", baselineTime, baselineTimes[0],
               baselineTimes[1], baselineTimes[2]);
-  std::printf("ratio:              %.2f (target <= 1.50)\n", scanTime / baselineTime);
+  std::printf("ratio:              %.2f (target <= 0.50)\n", scanTime / baselineTime);
+  std::printf("bench-row: Quick scan, %s records|%.3f|%.3f|%.2f|<= 0.5\n", GroupedThousands(summary.recordCount).c_str(),
+              scanTime, baselineTime, scanTime / baselineTime);
   std::fflush(stdout);
 
   RemoveBenchWindowsFiles();

@@ -102,7 +102,9 @@ int Run(int records) {
               endCaption.c_str());
   std::printf("engine alone:         %.3f s (report-only, on the window's inventory of %zu lines)\n", engineTime,
               shared.inventory.Size());
-  std::printf("ratio:                %.2f (main window / nvscan, target <= 2.00)\n", windowTime / nvscanTime);
+  std::printf("ratio:                %.2f (main window / nvscan, target <= 1.20)\n", windowTime / nvscanTime);
+  std::printf("bench-row: Window quick scan, %s records|%.3f|%.3f|%.2f|<= 1.2\n",
+              GroupedThousands(summary.recordCount).c_str(), windowTime, nvscanTime, windowTime / nvscanTime);
   std::fflush(stdout);
 
   RemoveBenchWindowsFiles();
