@@ -150,9 +150,10 @@ void MainWindowScan::ShowPending() {
 // The engine calls this between steps, where it can take an Abort.
 void MainWindowScan::PumpMessages() {
   if (!catchUpClock_.Due()) return;
+  const auto start = ui::IntervalClock::Clock::now();
   ShowPending();
   ui::ProcessMessages();
-  catchUpClock_.Mark();
+  catchUpClock_.Mark(ui::IntervalClock::Clock::now() - start);
 }
 
 void MainWindowScan::EndOfScan(const ScanSummary& summary) {

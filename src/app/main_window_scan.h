@@ -1,8 +1,9 @@
 // The quick scan as the main window runs it: the question first, then the scan
 // engine reports into the results list (List1), the scan log memo (Memo2) and
 // status panel 0, and the end of the scan shows its message boxes. The window
-// catches up with the scan on a clock, about ten times a second and at the end,
-// never per record or per finding: the latest status text and the new log lines
+// catches up with the scan on a clock, about ten times a second (less often
+// when the display is slow, so that catching up takes at most a tenth of the
+// time) and at the end, never per record or per finding: the latest status text and the new log lines
 // and rows are shown together, then pending messages are handled.
 #pragma once
 

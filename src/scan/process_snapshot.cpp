@@ -4,8 +4,10 @@
 #include <windows.h>
 #include <psapi.h>
 #include <tlhelp32.h>
+#include <winternl.h>
 // clang-format on
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -76,9 +78,54 @@ std::string ImagePathOf(DWORD pid) {
 
 // A process runs a protected file when its image is one; when its image
 // cannot be read, a system program's name is enough to spare it.
-bool RunsProtectedFile(const PROCESSENTRY32& entry) {
-  const std::string image = ImagePathOf(entry.th32ProcessID);
-  return image.empty() ? IsProtectedSystemFileName(ExeNameOf(entry)) : IsProtectedFileHere(image);
+bool RunsProtectedFile(DWORD pid, const std::string& exeName) {
+  const std::string image = ImagePathOf(pid);
+  return image.empty() ? IsProtectedSystemFileName(exeName) : IsProtectedFileHere(image);
+}
+
+using QuerySystemInformation = NTSTATUS(WINAPI*)(SYSTEM_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+
+QuerySystemInformation SystemInformationQuery() {
+  static const QuerySystemInformation query = [] {
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll ? reinterpret_cast<QuerySystemInformation>(
+                       reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQuerySystemInformation")))
+                 : nullptr;
+  }();
+  return query;
+}
+
+// Calls visit with the identifier and program name of every running process,
+// as a ToolHelp snapshot names them. The names come from the system's process
+// list in one query: under Wine a ToolHelp snapshot costs about seven times
+// as much, and ending a scan's hits asks for the names once per hit. Falls
+// back to the snapshot when the query is not there or fails.
+template <typename Visit>
+bool ForEachProcessName(Visit visit) {
+  const QuerySystemInformation query = SystemInformationQuery();
+  std::vector<unsigned char> buffer(256 * 1024);
+  NTSTATUS status = -1;
+  for (int attempt = 0; query && attempt < 4; ++attempt) {
+    ULONG needed = 0;
+    status = query(SystemProcessInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+    if (status != static_cast<NTSTATUS>(0xC0000004L)) break;  // STATUS_INFO_LENGTH_MISMATCH: processes came
+    buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed + 64 * 1024));
+  }
+  if (status != 0) {
+    return ForEachProcess([&visit](const PROCESSENTRY32& entry) { visit(entry.th32ProcessID, ExeNameOf(entry)); });
+  }
+  for (std::size_t offset = 0;;) {
+    const auto* process = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(buffer.data() + offset);
+    char name[MAX_PATH] = {};
+    const int length = WideCharToMultiByte(CP_ACP, 0, process->ImageName.Buffer,
+                                           process->ImageName.Length / static_cast<int>(sizeof(WCHAR)), name,
+                                           sizeof name - 1, nullptr, nullptr);
+    visit(static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(process->UniqueProcessId)),
+          std::string(name, length > 0 ? static_cast<std::size_t>(length) : 0));
+    if (process->NextEntryOffset == 0 || offset + process->NextEntryOffset >= buffer.size()) break;
+    offset += process->NextEntryOffset;
+  }
+  return true;
 }
 
 }  // namespace
@@ -114,14 +161,14 @@ std::int32_t TerminateByFileName(const std::string& fileName, int* attempts) {
   // A fresh snapshot every time: a program started after any earlier one is
   // ended too. Names first; only a process whose name matches is asked for
   // its image.
-  ForEachProcess([&](const PROCESSENTRY32& entry) {
+  ForEachProcessName([&](DWORD pid, const std::string& exeName) {
     // Ending ourselves would lose the scan that asked; a process whose image
     // is a protected file is spared (a hit named like a system program must
     // not end the system program); every other process of that name is ended.
-    if (entry.th32ProcessID == self || !ProcessNameMatches(ExeNameOf(entry), fileName)) return;
-    if (RunsProtectedFile(entry)) return;
+    if (pid == self || !ProcessNameMatches(exeName, fileName)) return;
+    if (RunsProtectedFile(pid, exeName)) return;
     ++matched;
-    const UniqueKernelHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
+    const UniqueKernelHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, pid));
     last = process ? TerminateProcess(process.Get(), 0) : FALSE;
   });
   if (attempts) *attempts = matched;
