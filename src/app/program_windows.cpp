@@ -26,7 +26,12 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
       actions(form1, frmMain, form4, shared) {
   frmMain.SetMessageTexts(shared.texts);
   ReportManagerLinks links;
-  links.lists = [&shared]() -> const SystemToolLists& { return shared.systemTools.Lists(); };
+  // The Report Manager may be the first to need the lists; what cannot be read
+  // shows as empty there.
+  links.lists = [&shared]() -> const SystemToolLists& {
+    shared.systemTools.ReadUnread({}, ui::ProcessMessages);
+    return shared.systemTools.Lists();
+  };
   links.programFolder = [&shared] { return shared.programFolder; };
   links.stopServiceByPath = [&shared](const std::string& path) {
     return shared.systemTools.StopServiceByPath(path, ui::ProcessMessages) >= 0;

@@ -61,14 +61,15 @@ using namespace message_slots;
 }  // namespace
 
 AutostartInventorySources::AutostartInventorySources(SystemToolListProvider& provider, const MessageTexts& texts)
-    : regRun_(provider.Lists().startupBaseline),
+    : unread_(provider),
+      regRun_(provider.Lists().startupBaseline),
       startup_(provider.Lists(), SystemToolTexts::StartupFolderCommands, texts[kStartupKind]),
       service_(provider.Lists(), SystemToolTexts::ServicePaths, texts[kServiceKind]),
       systemIni_(provider.Lists(), SystemToolTexts::SystemIniLines, kInventorySystemIniKind),
       clsid_(provider) {}
 
 std::vector<InventorySource*> AutostartInventorySources::All() {
-  return {&regRun_, &startup_, &service_, &systemIni_, &clsid_};
+  return {&unread_, &regRun_, &startup_, &service_, &systemIni_, &clsid_};
 }
 
 }  // namespace norvane

@@ -49,11 +49,23 @@ class ExtendedStartupInventorySource : public InventorySource {
   SystemToolListProvider& provider_;
 };
 
+// Adds no line: has the provider read every list that no one has needed yet,
+// so that the sources after it do not take an unread list for an empty one.
+class UnreadListsSource : public InventorySource {
+ public:
+  explicit UnreadListsSource(SystemToolListProvider& provider) : provider_(provider) {}
+  void AddLines(FileInventory&, const InventoryProgress& progress) override { provider_.ReadUnread({}, progress.pump); }
+
+ private:
+  SystemToolListProvider& provider_;
+};
+
 // The inventory's sources after the running processes, in their order: the
 // provider's startup baseline values ("RegRun "), then its Startup folders,
 // services and "System.ini" lines, then the extended startup files ("Clsid "),
 // which it collects again. The main window and nvscan both build their
-// inventories from these. Each reads its list when the inventory is built; the
+// inventories from these. A list not read yet is read first; each reads its
+// list when the inventory is built; the
 // kind words "Startup " and "Service " are taken from texts now.
 class AutostartInventorySources {
  public:
@@ -61,6 +73,7 @@ class AutostartInventorySources {
   std::vector<InventorySource*> All();
 
  private:
+  UnreadListsSource unread_;
   StartupBaselineInventorySource regRun_;
   SystemToolInventorySource startup_;
   SystemToolInventorySource service_;

@@ -167,10 +167,12 @@ void TfrmMain::CreateMenus() {
   mnuDisabled = &PopupMenu2.Add("mnuDisabled", "&Disabled", [this] { mnuServiceStartupTypeClick(kStartDisabled); });
 }
 
-void TfrmMain::FormCreate() { ReloadLists(); }
-
 // What the user sees is what the machine holds now, not what it held when the
-// program started: a fix may have removed values since.
+// program started: a fix may have removed values since. Creation reads
+// nothing: the lists are read at the first show, or earlier by whoever needs
+// them first (the scan's inventory, the Report Manager), since reading the
+// services with their version resources would cost the start-up most of its
+// time. What the provider reads while the window is hidden is shown here too.
 void TfrmMain::FormShow() { ReloadLists(); }
 
 void TfrmMain::ReloadLists() {

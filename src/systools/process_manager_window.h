@@ -102,7 +102,6 @@ class TfrmMain : public ui::Form {
 
  protected:
   void CreateControls() override;
-  void FormCreate() override;
   void FormShow() override;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

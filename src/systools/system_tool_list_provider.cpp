@@ -36,6 +36,7 @@ void SystemToolListProvider::Notify(SystemToolList list, ListChange change, std:
 }
 
 void SystemToolListProvider::Reload(SystemToolList list, const std::function<void()>& pump) {
+  read_[static_cast<std::size_t>(list)] = true;
   if (list == SystemToolList::Services) servicesListed_ = false;
   try {
     machine_.Load(list, lists_, pump);
@@ -51,6 +52,19 @@ void SystemToolListProvider::Reload(SystemToolList list, const std::function<voi
 void SystemToolListProvider::Reload(const std::function<void(SystemToolList list, const std::string& error)>& onError,
                                     const std::function<void()>& pump) {
   for (SystemToolList list : kEverySystemToolList) {
+    try {
+      Reload(list, pump);
+    } catch (const std::exception& e) {
+      if (onError) onError(list, e.what());
+    }
+  }
+}
+
+void SystemToolListProvider::ReadUnread(
+    const std::function<void(SystemToolList list, const std::string& error)>& onError,
+    const std::function<void()>& pump) {
+  for (SystemToolList list : kEverySystemToolList) {
+    if (HasRead(list)) continue;
     try {
       Reload(list, pump);
     } catch (const std::exception& e) {

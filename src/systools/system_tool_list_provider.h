@@ -8,11 +8,16 @@
 //
 // Rows are addressed by their index in the provider's list. A change that
 // removes a row shifts the rows after it down by one.
+//
+// Nothing is read when the provider is made: each list is read the first time
+// someone needs it (ReadUnread), which keeps reading the services and their
+// version resources out of the program's start-up.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +60,13 @@ class SystemToolListProvider {
   const SystemToolLists& Lists() const { return lists_; }
   // The last service read succeeded (an empty listing may be either).
   bool ServicesListed() const { return servicesListed_; }
+
+  // Whether the list has been read (or a read tried) since the provider was made.
+  bool HasRead(SystemToolList list) const { return read_[static_cast<std::size_t>(list)]; }
+  // Reads each of the six lists that has not been read yet, as Reload does;
+  // a list read before stays as it is. Errors go to onError.
+  void ReadUnread(const std::function<void(SystemToolList list, const std::string& error)>& onError = {},
+                  const std::function<void()>& pump = {});
 
   // Listeners hear of every change of the six lists, after it is made.
   [[nodiscard]] ListSubscription Subscribe(ListListener listener);
@@ -114,6 +126,7 @@ class SystemToolListProvider {
   SystemToolMachine& machine_;
   SystemToolLists lists_;
   bool servicesListed_ = false;
+  bool read_[std::size(kEverySystemToolList)] = {};
   std::shared_ptr<ListSubscription::Listeners> listeners_ = std::make_shared<ListSubscription::Listeners>();
   int nextListenerId_ = 1;
 };

@@ -87,13 +87,15 @@ class ProcessManagerWindow : public ::testing::Test {
     fs::remove(driver_ + ".del", ignored);
   }
 
-  // Creates the window: it reads the machine now. The host's service page
-  // shows the same listing.
+  // Creates the window and has it read the machine now, as its first show or
+  // the first reader of the lists would. The host's service page shows the
+  // same listing.
   TfrmMain& Create() {
     texts_.AssignDefaults();
     host_.Create(HostOptions());
     form_ = std::make_unique<TfrmMain>(ui_, lists_);
     form_->Create(TfrmMain::Options());
+    form_->ReloadLists();
     return *form_;
   }
 

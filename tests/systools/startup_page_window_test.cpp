@@ -84,6 +84,7 @@ TEST_F(StartupPageWindowTest, TheProcessManagerFollowsDeleteValuesAndTheFix) {
   WriteRegString(HKEY_CURRENT_USER, run, "nvreload_deleted", "c:\\nvreload_deleted.exe");
   WriteRegString(HKEY_CURRENT_USER, run, "nvreload_fixed", "\"" + threat + "\" /tray");
   Open();
+  Click(form().xpButton14);   // "Details": the Runtime & Process Manager lists the values
   const auto listed = [this](const std::string& name) {
     const ui::ListView& list = windows->frmMain.ListView1;
     for (int row = 0; row < list.RowCount(); ++row)

@@ -259,6 +259,41 @@ TEST_F(SystemToolListProviderTest, TheExtendedStartupFilesAndTheBaselineAreReadO
   EXPECT_TRUE(provider_.Lists().startupBaseline.empty());
 }
 
+// Nothing is read until someone needs a list; then only what no one has read
+// yet is read, once, and a list that failed counts as read (it shows empty,
+// as after a failed Reload) instead of being tried again by every reader.
+TEST_F(SystemToolListProviderTest, ReadUnreadReadsOnlyTheListsNoOneHasReadYet) {
+  FakeSystemToolMachine fresh;
+  fresh.machine = fake_.machine;
+  fresh.unreadable = {SystemToolList::WinIni};
+  SystemToolListProvider provider(fresh);
+  std::vector<Heard> heard;
+  ListSubscription listening = provider.Subscribe(
+      [&](SystemToolList list, ListChange change, std::size_t row) { heard.push_back({list, change, row}); });
+  for (SystemToolList list : kEverySystemToolList) EXPECT_FALSE(provider.HasRead(list));
+  EXPECT_TRUE(fresh.calls.empty()) << "making the provider reads nothing";
+
+  provider.Reload(SystemToolList::Services);
+  fresh.machine.services.pop_back();   // what the services list was read with stays
+  std::vector<std::string> errors;
+  int pumped = 0;
+  provider.ReadUnread([&](SystemToolList list, const std::string& error) {
+    errors.push_back(std::to_string(static_cast<int>(list)) + ": " + error);
+  }, [&] { ++pumped; });
+  EXPECT_EQ(fresh.calls, (Calls{"load 5", "load 0", "load 1", "load 2", "load 3", "load 4"}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"4: cannot read list 4"}));
+  EXPECT_EQ(pumped, 5);
+  EXPECT_EQ(provider.Lists().services.size(), 4u);
+  EXPECT_EQ(provider.Lists().startupFolders.size(), 1u);
+  EXPECT_TRUE(provider.Lists().winIni.empty());
+  for (SystemToolList list : kEverySystemToolList) EXPECT_TRUE(provider.HasRead(list));
+  EXPECT_EQ(heard.size(), 6u) << "every list read is announced, the failed one too";
+
+  fresh.calls.clear();
+  provider.ReadUnread();
+  EXPECT_TRUE(fresh.calls.empty()) << "read once, failures included";
+}
+
 TEST_F(SystemToolListProviderTest, ARowThatIsNotThereIsAnErrorAndChangesNothing) {
   EXPECT_THROW(provider_.SetStartupEntryEnabled(2, false), std::out_of_range);
   EXPECT_THROW(provider_.RemoveStartupFolderEntry(1), std::out_of_range);

@@ -30,6 +30,18 @@ const int kPrograms = 18;
 
 }  // namespace
 
+std::string BenchDatabaseText(const BenchPlan& plan, const std::string& onlyKind) {
+  std::string text = "15.12.2026 Norvane Pro DB, Upd 12\r\n";
+  for (const std::string& line : plan.lines) {
+    if (!onlyKind.empty() && line.find("[Bench.") != std::string::npos &&
+        line.find("[Bench." + onlyKind) == std::string::npos) {
+      continue;
+    }
+    text += line + "\r\n";
+  }
+  return text + "_end\r\n";
+}
+
 std::vector<std::string> BenchPrograms() {
   std::vector<std::string> programs;
   for (int i = 0; i < kPrograms; ++i) programs.push_back("procs\\nvbproc" + std::to_string(i) + ".exe");

@@ -19,6 +19,10 @@ struct BenchPlan {
 // should hit name md5s[i] (the digests of programs, in their order).
 BenchPlan MakeBenchPlan(int records, const std::vector<std::string>& programMd5s);
 
+// The database text: header, the plan's lines, terminator. With a kind given,
+// only that kind's records (and every marker line).
+std::string BenchDatabaseText(const BenchPlan& plan, const std::string& onlyKind = "");
+
 // The helper programs the plan starts, relative to the bench root.
 std::vector<std::string> BenchPrograms();
 

@@ -29,18 +29,6 @@ BenchPlan PlantBenchMachine(PlantedMachine& planted, int records) {
 
 void RemoveBenchWindowsFiles() { RemoveTree(BenchWindowsTemp()); }
 
-std::string BenchDatabaseText(const BenchPlan& plan, const std::string& onlyKind) {
-  std::string text = "15.12.2026 Norvane Pro DB, Upd 12\r\n";
-  for (const std::string& line : plan.lines) {
-    if (!onlyKind.empty() && line.find("[Bench.") != std::string::npos &&
-        line.find("[Bench." + onlyKind) == std::string::npos) {
-      continue;
-    }
-    text += line + "\r\n";
-  }
-  return text + "_end\r\n";
-}
-
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];

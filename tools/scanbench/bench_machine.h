@@ -18,10 +18,6 @@ BenchPlan PlantBenchMachine(PlantedMachine& planted, int records);
 // Removes what PlantBenchMachine planted outside planted's root.
 void RemoveBenchWindowsFiles();
 
-// The database text: header, the plan's lines, terminator. With a kind given,
-// only that kind's records (and every marker line).
-std::string BenchDatabaseText(const BenchPlan& plan, const std::string& onlyKind = "");
-
 // Takes in a scan's reports and shows nothing.
 class QuietSink : public ScanSink {
  public:

@@ -1,0 +1,99 @@
+// dbloadbench [records [rounds]]: loading a compressed threat database of that
+// many generated records (100,000 by default) as the program loads files.dat,
+// against libbz2 decompressing the same file's compressed stream alone, from
+// memory into a buffer of the right size: the least any load must do. Rounds
+// alternate between the two; medians. Run it through scripts/bench-dbload,
+// under Wine, where the program reads its files.
+#include <bzlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench_database.h"
+#include "database/data_file.h"
+#include "database/database_text.h"
+#include "database/scrambler.h"
+
+namespace norvane {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double MedianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) throw std::runtime_error("cannot write " + path);
+  std::fclose(file);
+}
+
+int Run(int records, int rounds) {
+  const std::string text = BenchDatabaseText(MakeBenchPlan(records, {}));
+  const std::vector<std::uint8_t> plain(text.begin(), text.end());
+  const std::vector<std::uint8_t> compressed = CompressPlain(plain);
+  const char* temp = std::getenv("TEMP");
+  const std::string path = std::string(temp ? temp : ".") + "\\dbloadbench-files.dat";
+  WriteFile(path, EncodePlainDataFile(compressed));
+
+  std::vector<double> ours, floor;
+  std::vector<char> output(plain.size());
+  for (int round = -1; round < rounds; ++round) {   // round -1 warms the file cache
+    DatabaseStream stream;
+    auto start = Clock::now();
+    LoadDataFile(stream, path);
+    const double load = SecondsSince(start);
+    if (stream.bytes != plain) throw std::runtime_error("the loaded text differs from the database");
+
+    // The stream as it is in the file, decoded beforehand: libbz2's work alone.
+    std::vector<std::uint8_t> payload = ReadDataFileBytes(path);
+    DecodeBuffer(payload.data(), payload.size(), payload.data(), DataFileKey, payload.size());
+    unsigned int outLength = static_cast<unsigned int>(output.size());
+    start = Clock::now();
+    const int rc = BZ2_bzBuffToBuffDecompress(output.data(), &outLength, reinterpret_cast<char*>(payload.data()),
+                                              static_cast<unsigned int>(payload.size()), 0, 0);
+    const double alone = SecondsSince(start);
+    if (rc != BZ_OK || outLength != plain.size()) throw std::runtime_error("libbz2 could not decompress the file");
+    if (round >= 0) {
+      ours.push_back(load);
+      floor.push_back(alone);
+    }
+  }
+  std::remove(path.c_str());
+
+  const double oursMedian = MedianOf(ours), floorMedian = MedianOf(floor);
+  std::printf("database:          %d records, %.1f MiB of text, %.1f MiB compressed\n", records,
+              plain.size() / 1048576.0, compressed.size() / 1048576.0);
+  std::printf("LoadDataFile:      %.3f s (median of %d)\n", oursMedian, rounds);
+  std::printf("libbz2 alone:      %.3f s (BZ2_bzBuffToBuffDecompress from memory, median of %d)\n", floorMedian, rounds);
+  std::printf("ratio:             %.2f (target <= 1.1)\n", oursMedian / floorMedian);
+  std::printf("bench-row: Database load, %s records|%.3f|%.3f|%.2f|<= 1.1\n",
+              records == 100000 ? "100,000" : std::to_string(records).c_str(), oursMedian, floorMedian,
+              oursMedian / floorMedian);
+  return 0;
+}
+
+}  // namespace
+}  // namespace norvane
+
+int main(int argc, char** argv) {
+  const int records = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 7;
+  try {
+    return norvane::Run(records > 0 ? records : 100000, rounds > 0 ? rounds : 7);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "dbloadbench: %s\n", e.what());
+    return 2;
+  }
+}
