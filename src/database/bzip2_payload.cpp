@@ -8,7 +8,9 @@
 namespace norvane {
 namespace {
 
-constexpr std::size_t kPieceBytes = 64 * 1024;
+// Large enough that the per-call costs vanish; the heap hands a piece of this
+// size back to the system as soon as it is freed.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 constexpr std::size_t kRatioLimit = 100;
 constexpr std::size_t kTextLimit = std::size_t{512} << 20;
 
@@ -40,8 +42,13 @@ std::string DecompressWholeStream(const std::vector<std::uint8_t>& compressed, s
   bz_stream bz;
   std::memset(&bz, 0, sizeof bz);
   if (BZ2_bzDecompressInit(&bz, 0, 0) != BZ_OK) return "the decompressor could not start";
+  // The text's size is known only at the end: it is decompressed into pieces,
+  // then put together once, so no growing buffer is copied again and again and
+  // no more than one piece is held beyond the text itself.
+  std::vector<std::vector<std::uint8_t>> pieces;
+  std::size_t pieceUsed = kPieceBytes;
+  std::size_t produced = 0;
   std::size_t fed = 0;
-  std::vector<std::uint8_t> piece(kPieceBytes);
   std::string problem;
   for (;;) {
     if (bz.avail_in == 0 && fed < compressed.size()) {
@@ -50,15 +57,21 @@ std::string DecompressWholeStream(const std::vector<std::uint8_t>& compressed, s
       bz.avail_in = static_cast<unsigned>(slice);
       fed += slice;
     }
-    bz.next_out = reinterpret_cast<char*>(piece.data());
-    bz.avail_out = static_cast<unsigned>(piece.size());
+    if (pieceUsed == kPieceBytes) {
+      pieces.emplace_back(kPieceBytes);
+      pieceUsed = 0;
+    }
+    const std::size_t room = kPieceBytes - pieceUsed;
+    bz.next_out = reinterpret_cast<char*>(pieces.back().data() + pieceUsed);
+    bz.avail_out = static_cast<unsigned>(room);
     const int rc = BZ2_bzDecompress(&bz);
-    const std::size_t produced = piece.size() - bz.avail_out;
-    if (produced > limit - output.size()) {
+    const std::size_t made = room - bz.avail_out;
+    pieceUsed += made;
+    produced += made;
+    if (produced > limit) {
       problem = "its text would be more than " + std::to_string(limit) + " bytes";
       break;
     }
-    output.insert(output.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(produced));
     if (rc == BZ_STREAM_END) {
       if (bz.avail_in != 0 || fed != compressed.size()) problem = "other bytes follow its compressed stream";
       break;
@@ -72,13 +85,19 @@ std::string DecompressWholeStream(const std::vector<std::uint8_t>& compressed, s
       break;
     }
     // All input taken and nothing more came out: the stream was cut short.
-    if (produced == 0 && bz.avail_in == 0 && fed == compressed.size()) {
+    if (made == 0 && bz.avail_in == 0 && fed == compressed.size()) {
       problem = "its compressed stream ends early";
       break;
     }
   }
   BZ2_bzDecompressEnd(&bz);
-  if (!problem.empty()) output.clear();
+  if (!problem.empty()) return problem;
+  output.reserve(produced);
+  for (std::vector<std::uint8_t>& piece : pieces) {
+    const std::size_t used = std::min(piece.size(), produced - output.size());
+    output.insert(output.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(used));
+    std::vector<std::uint8_t>().swap(piece);   // each piece goes as soon as it is copied
+  }
   return problem;
 }
 

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "base/message_texts.h"
 #include "database/bzip2_payload.h"
@@ -21,10 +20,15 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 }  // namespace
 
 std::vector<std::uint8_t> ReadDataFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw DataFileError("Cannot open file \"" + path + "\"");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw DataFileError("Cannot read file \"" + path + "\"");
+  // One read of the whole size: a character at a time costs more than the
+  // rest of a database load.
+  const std::streamoff size = in.tellg();
+  if (size < 0 || !in.seekg(0)) throw DataFileError("Cannot read file \"" + path + "\"");
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+    throw DataFileError("Cannot read file \"" + path + "\"");
   return bytes;
 }
 

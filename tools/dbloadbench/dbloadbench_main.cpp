@@ -47,7 +47,7 @@ int Run(int records, int rounds) {
   const std::string path = std::string(temp ? temp : ".") + "\\dbloadbench-files.dat";
   WriteFile(path, EncodePlainDataFile(compressed));
 
-  std::vector<double> ours, floor;
+  std::vector<double> ours, floor, reads, decodes;
   std::vector<char> output(plain.size());
   for (int round = -1; round < rounds; ++round) {   // round -1 warms the file cache
     DatabaseStream stream;
@@ -65,7 +65,16 @@ int Run(int records, int rounds) {
                                               static_cast<unsigned int>(payload.size()), 0, 0);
     const double alone = SecondsSince(start);
     if (rc != BZ_OK || outLength != plain.size()) throw std::runtime_error("libbz2 could not decompress the file");
+    // Where the load's time goes: the file read, then the decoding with the decompression.
+    start = Clock::now();
+    std::vector<std::uint8_t> image = ReadDataFileBytes(path);
+    const double read = SecondsSince(start);
+    start = Clock::now();
+    const std::vector<std::uint8_t> decoded = DecodeDataFileImage(std::move(image));
+    const double decode = SecondsSince(start);
     if (round >= 0) {
+      reads.push_back(read);
+      decodes.push_back(decode);
       ours.push_back(load);
       floor.push_back(alone);
     }
@@ -76,8 +85,10 @@ int Run(int records, int rounds) {
   std::printf("database:          %d records, %.1f MiB of text, %.1f MiB compressed\n", records,
               plain.size() / 1048576.0, compressed.size() / 1048576.0);
   std::printf("LoadDataFile:      %.3f s (median of %d)\n", oursMedian, rounds);
+  std::printf("  of which:       file read %.4f s, decode and decompress %.3f s\n", MedianOf(reads), MedianOf(decodes));
   std::printf("libbz2 alone:      %.3f s (BZ2_bzBuffToBuffDecompress from memory, median of %d)\n", floorMedian, rounds);
-  std::printf("ratio:             %.2f (target <= 1.1)\n", oursMedian / floorMedian);
+  std::printf("ratio:             %.2f (target <= 1.1; best times %.3f and %.3f)\n", oursMedian / floorMedian,
+              *std::min_element(ours.begin(), ours.end()), *std::min_element(floor.begin(), floor.end()));
   std::printf("bench-row: Database load, %s records|%.3f|%.3f|%.2f|<= 1.1\n",
               records == 100000 ? "100,000" : std::to_string(records).c_str(), oursMedian, floorMedian,
               oursMedian / floorMedian);
