@@ -59,6 +59,9 @@ std::string MakeProgramFolder(PlantedMachine& scratch, const std::string& name, 
   const std::string folder = scratch.MakeFolder(name) + "\\";
   CreateDirectoryA((folder + "Languages").c_str(), nullptr);
   for (const char* file : {"norvane.exe", "RegBase.rgk", "Languages\\Deutsch.vlng"}) CopyInto(folder, file);
+  // Another build of the program in its place, to compare one build with another.
+  if (const char* other = std::getenv("NORVANE_STARTUP_PROGRAM"))
+    CopyFileA(other, (folder + "norvane.exe").c_str(), FALSE);
   WriteWholeFile(folder + "files.dat", databaseImage);
   WriteWholeFile(folder + "norvane.ini", "[Settings]\r\nUpdateServer=\r\n");
   return folder;
