@@ -267,6 +267,9 @@ int RunMemory() {
   char endCaption[128] = {};
   GetWindowTextA(end, endCaption, sizeof endCaption);
   ClickChild(end, "OK");
+  // A scan that found something offers the full scan next: no.
+  if (HWND offer = WaitForBox(pid, [](const std::string& c) { return c == "Question"; }, 5000))
+    ClickChild(offer, "&No");
   Sleep(500);
   CloseAndWait(started);
   RemoveBenchWindowsFiles();
