@@ -48,27 +48,34 @@ void WriteDatabase(const std::string& path, const std::vector<std::string>& line
 // handles its messages.
 class ResizeOnEachLogLine {
  public:
-  ResizeOnEachLogLine(HWND form, HWND memo) {
+  ResizeOnEachLogLine(HWND form, HWND memo, HWND abort) {
     form_ = form;
     memo_ = memo;
+    abort_ = abort;
     resizes_ = 0;
+    resizesDuringScan_ = 0;
     hook_ = SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId());
   }
   ~ResizeOnEachLogLine() { UnhookWindowsHookEx(hook_); }
   int Resizes() const { return resizes_; }
+  int ResizesDuringScan() const { return resizesDuringScan_; }
 
  private:
   static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
     const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && sent->hwnd == memo_ && sent->message == EM_REPLACESEL) {
       ++resizes_;
+      // The scan's own Abort button is enabled only while the scan runs.
+      if (IsWindowEnabled(abort_)) ++resizesDuringScan_;
       SendMessageA(form_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(605, 300));
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
   }
   static inline HWND form_ = nullptr;
   static inline HWND memo_ = nullptr;
+  static inline HWND abort_ = nullptr;
   static inline int resizes_ = 0;
+  static inline int resizesDuringScan_ = 0;
   HHOOK hook_ = nullptr;
 };
 
@@ -245,23 +252,27 @@ TEST_F(MainWindowScanTest, AbortButtonStopsTheScan) {
 }
 
 TEST_F(MainWindowScanTest, ResizingDuringTheScanNeitherRestartsItNorShiftsLineNumbers) {
-  const int kRecords = 1500;
+  // Long enough that the window catches up with the scan several times while
+  // it runs: the display is refreshed in batches, not per line.
+  const int kRecords = 9000;
   std::vector<std::string> database = {"[Start]"};  // line 2; the header is line 1
   std::vector<int> hitLines;
   for (int i = 0; i < kRecords; ++i) {
     const std::string name = "rs" + std::to_string(i) + ".exe";
-    if (i % 500 == 250) {
+    if (i % 3000 == 1500) {
       planted.Plant(name);
       hitLines.push_back(3 + i);
     }
     database.push_back("[Demo.Resize]:%%WinTemp%%\\nvwin\\" + name);
   }
   Open(&database);
-  ResizeOnEachLogLine resizer(form().hwnd(), form().Memo2.hwnd());
+  ResizeOnEachLogLine resizer(form().hwnd(), form().Memo2.hwnd(), form().Button3.hwnd());
   ui.answers = {IDYES, IDOK, IDNO};
   Click(form().Button1);
 
-  ASSERT_GE(resizer.Resizes(), 3);  // each hit's line, before the scan went on
+  // The memo takes the lines of each catch-up at once: at least one catch-up
+  // with a hit's line came while the scan was still going.
+  ASSERT_GE(resizer.ResizesDuringScan(), 1);
   ASSERT_EQ(ui.messages.size(), 3u);
   EXPECT_EQ(ui.messages[1].caption, "Alert");
   std::vector<int> alertLines;
