@@ -22,13 +22,6 @@
 namespace norvane::testing {
 namespace {
 
-std::vector<std::string> WithoutTimes(const std::vector<std::string>& lines) {
-  static const std::regex time("^[0-9]{1,2}:[0-9]{2}:[0-9]{2}( ?[AaPp][Mm])?: ");
-  std::vector<std::string> out;
-  for (const std::string& line : lines) out.push_back(std::regex_replace(line, time, "T: "));
-  return out;
-}
-
 // Posts a click on the main window's Abort when the full scan first writes into
 // the status bar with Abort enabled: the scan takes it at its next message pump.
 struct AbortOnFirstProgress {
@@ -81,7 +74,7 @@ class MainWindowFullScanTest : public ProgramWindowsTest {
     return copies;
   }
   std::vector<std::string> MemoSince(std::size_t from) {
-    const auto lines = WithoutTimes(form().Memo2.Lines());
+    const auto lines = MemoLinesWithoutTimes(form().Memo2.Lines());
     return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())),
                                     lines.end());
   }

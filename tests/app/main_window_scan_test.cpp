@@ -26,14 +26,6 @@
 namespace norvane::testing {
 namespace {
 
-// The memo's lines with their time in the system's long time format as "T".
-std::vector<std::string> WithoutTimes(const std::vector<std::string>& lines) {
-  static const std::regex time("^[0-9]{1,2}:[0-9]{2}:[0-9]{2}( ?[AaPp][Mm])?: ");
-  std::vector<std::string> out;
-  for (const std::string& line : lines) out.push_back(std::regex_replace(line, time, "T: "));
-  return out;
-}
-
 void WriteDatabase(const std::string& path, const std::vector<std::string>& lines) {
   std::string text = "15.12.2026 Norvane Pro DB, Upd 12\r\n";
   for (const std::string& line : lines) text += line + "\r\n";
@@ -146,7 +138,7 @@ TEST_F(MainWindowScanTest, ScanForVirusesFillsTheResultsAndEndsWithTheCount) {
   for (int i = 0; i < form().List1.Count(); ++i) EXPECT_TRUE(form().List1.Checked(i)) << i;
 
   const std::string nest = planted.Root() + "nest";
-  EXPECT_EQ(WithoutTimes(form().Memo2.Lines()),
+  EXPECT_EQ(MemoLinesWithoutTimes(form().Memo2.Lines()),
             (std::vector<std::string>{
                 "T: Scanning, please wait...",
                 "T: Infected file (Demo.Dropper) " + dropper,
@@ -201,7 +193,7 @@ TEST_F(MainWindowScanTest, CleanScanLeavesOneRowAndOffersTheLogWhenAllowed) {
   EXPECT_EQ(ui.messages[2].text, "Do you wish to send us your log file for analyze and statistics?");
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Your computer is clean..."}));
   EXPECT_FALSE(form().List1.Checked(0));
-  EXPECT_EQ(WithoutTimes(form().Memo2.Lines()),
+  EXPECT_EQ(MemoLinesWithoutTimes(form().Memo2.Lines()),
             (std::vector<std::string>{"T: Scanning, please wait...", "T: Your computer is clean!"}));
   EXPECT_FALSE(form().Button2.Enabled());
 }
@@ -243,7 +235,7 @@ TEST_F(MainWindowScanTest, AbortButtonStopsTheScan) {
   EXPECT_EQ(ui.messages[1].text, aborted);
   EXPECT_EQ(Rows(), (std::vector<std::string>{aborted}));
   EXPECT_FALSE(form().List1.Checked(0));
-  EXPECT_EQ(WithoutTimes(form().Memo2.Lines()),
+  EXPECT_EQ(MemoLinesWithoutTimes(form().Memo2.Lines()),
             (std::vector<std::string>{"T: Scanning, please wait...", "T: " + aborted}));
   EXPECT_EQ(form().sb1.PanelText(0), "Scan process aborted.");
   EXPECT_TRUE(form().Button1.Enabled());
@@ -320,7 +312,7 @@ TEST_F(MainWindowScanTest, EveryKindOfRecordGivesTheEnginesRowsAndLog) {
   Click(form().Button1);
 
   EXPECT_EQ(Rows(), sink.rows);
-  EXPECT_EQ(WithoutTimes(form().Memo2.Lines()), WithoutTimes(sink.log));
+  EXPECT_EQ(MemoLinesWithoutTimes(form().Memo2.Lines()), MemoLinesWithoutTimes(sink.log));
   EXPECT_EQ(AlertFields(shared.scan.alerts), AlertFields(state.alerts));
   ASSERT_EQ(ui.messages.size(), 3u);
   EXPECT_EQ(ui.messages[1].caption, sink.ended.boxTitle);
@@ -336,7 +328,7 @@ TEST_F(MainWindowScanTest, RangeRecordPastTheBoundIsSkippedAndTheScanGoesOn) {
   ui.answers = {IDYES, IDOK, IDNO};
   Click(form().Button1);
 
-  const std::vector<std::string> memo = WithoutTimes(form().Memo2.Lines());
+  const std::vector<std::string> memo = MemoLinesWithoutTimes(form().Memo2.Lines());
   EXPECT_NE(std::find(memo.begin(), memo.end(), "T: Record skipped, it names too many files. Database line: 3"),
             memo.end());
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Infected with Demo.After"}));
@@ -422,7 +414,7 @@ TEST_F(MainWindowScanTest, IgnoreListsKeepThreatsOutOfTheResultsUntilTheirEntryI
   };
   scan();
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Infected with Demo.Dropper"}));
-  const auto log = WithoutTimes(form().Memo2.Lines());
+  const auto log = MemoLinesWithoutTimes(form().Memo2.Lines());
   EXPECT_NE(std::find(log.begin(), log.end(), "T: On the ignore list, not reported: " + kept), log.end());
 
   form().List1.SetItemIndex(0);

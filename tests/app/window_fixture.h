@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@
 namespace norvane::testing {
 
 namespace fs = std::filesystem;
+
+// The memo's lines with their time in the system's long time format as "T".
+inline std::vector<std::string> MemoLinesWithoutTimes(const std::vector<std::string>& lines) {
+  static const std::regex time("^[0-9]{1,2}:[0-9]{2}:[0-9]{2}( ?[AaPp][Mm])?: ");
+  std::vector<std::string> out;
+  for (const std::string& line : lines) out.push_back(std::regex_replace(line, time, "T: "));
+  return out;
+}
 
 // Records every action in order, with the main window's page at that moment.
 class RecordingActions : public MainWindowActions {
