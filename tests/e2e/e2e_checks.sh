@@ -15,12 +15,14 @@ passed=0
 check() {   # check <what> <command...>
   local what=$1
   shift
-  if "$@"; then
+  local status=0
+  "$@" || status=$?
+  if [ "$status" -eq 0 ]; then
     passed=$((passed + 1))
     echo "ok: $what"
   else
     failures=$((failures + 1))
-    echo "FAILED: $what"
+    echo "FAILED: $what (exit status $status)"
   fi
 }
 

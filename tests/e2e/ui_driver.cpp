@@ -246,8 +246,14 @@ int main(int argc, char** argv) {
     // Message boxes are dialogs of class "#32770".
     HWND box = WaitFor([&] { return TopWindow("#32770", argv[2]); }, std::strtoul(argv[3], nullptr, 10));
     if (!box) return Fail("no message box");
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
-    return 0;
+    // Posted again until the box is gone: a box still being set up on a busy
+    // machine may not act on the first one.
+    const DWORD start = GetTickCount();
+    do {
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+      Sleep(200);
+    } while (IsWindow(box) && IsWindowVisible(box) && GetTickCount() - start < 10000);
+    return IsWindow(box) && IsWindowVisible(box) ? Fail("the message box stayed open") : 0;
   }
   if (command == "close") {
     HWND top = FindWindowA(argv[2], nullptr);
