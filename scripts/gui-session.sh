@@ -40,7 +40,18 @@ gui_prefix() {
 
 # Output goes to the log file, never a pipe: Wine's helpers may keep a pipe open.
 gui_wine() { "$GUI_WINE" "$@" >>"$GUI_LOG" 2>&1 </dev/null; }
-gui_driver() { gui_wine "$GUI_BIN/nvui_driver.exe" "$@"; }
+# The driver reports its own failures with status 1. Any other failure is Wine's
+# (the driver never ran to its end): that is logged and the command runs once more.
+gui_driver() {
+  local status=0
+  gui_wine "$GUI_BIN/nvui_driver.exe" "$@" || status=$?
+  if [ "$status" -gt 1 ]; then
+    echo "nvui_driver $*: ended with status $status before it could answer; once more" >>"$GUI_LOG"
+    status=0
+    gui_wine "$GUI_BIN/nvui_driver.exe" "$@" || status=$?
+  fi
+  return "$status"
+}
 
 # Starts norvane.exe from its folder in the background; sets GUI_PID.
 gui_start_program() {
