@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace norvane {
 namespace {
 
-// Large enough that the per-call costs vanish; the heap hands a piece of this
-// size back to the system as soon as it is freed.
-constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+// The text is decompressed straight into its final buffer, a piece at a time.
+constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
+// Room taken up front for the text, in times the compressed size: more than
+// database text needs, so the buffer is never moved while it fills (a move
+// copies the text and touches its pages twice). Room never written costs
+// address space, not memory; a text that packs tighter grows the buffer.
+constexpr std::size_t kExpectedRatio = 32;
 constexpr std::size_t kRatioLimit = 100;
 constexpr std::size_t kTextLimit = std::size_t{512} << 20;
 
@@ -42,12 +47,11 @@ std::string DecompressWholeStream(const std::vector<std::uint8_t>& compressed, s
   bz_stream bz;
   std::memset(&bz, 0, sizeof bz);
   if (BZ2_bzDecompressInit(&bz, 0, 0) != BZ_OK) return "the decompressor could not start";
-  // The text's size is known only at the end: it is decompressed into pieces,
-  // then put together once, so no growing buffer is copied again and again and
-  // no more than one piece is held beyond the text itself.
-  std::vector<std::vector<std::uint8_t>> pieces;
-  std::size_t pieceUsed = kPieceBytes;
-  std::size_t produced = 0;
+  try {
+    output.reserve(std::min(limit, std::max(compressed.size() * kExpectedRatio, kPieceBytes)));
+  } catch (const std::bad_alloc&) {
+    // No room in one piece of address space: the buffer grows as it fills.
+  }
   std::size_t fed = 0;
   std::string problem;
   for (;;) {
@@ -57,18 +61,14 @@ std::string DecompressWholeStream(const std::vector<std::uint8_t>& compressed, s
       bz.avail_in = static_cast<unsigned>(slice);
       fed += slice;
     }
-    if (pieceUsed == kPieceBytes) {
-      pieces.emplace_back(kPieceBytes);
-      pieceUsed = 0;
-    }
-    const std::size_t room = kPieceBytes - pieceUsed;
-    bz.next_out = reinterpret_cast<char*>(pieces.back().data() + pieceUsed);
-    bz.avail_out = static_cast<unsigned>(room);
+    const std::size_t used = output.size();
+    output.resize(used + kPieceBytes);
+    bz.next_out = reinterpret_cast<char*>(output.data() + used);
+    bz.avail_out = static_cast<unsigned>(kPieceBytes);
     const int rc = BZ2_bzDecompress(&bz);
-    const std::size_t made = room - bz.avail_out;
-    pieceUsed += made;
-    produced += made;
-    if (produced > limit) {
+    const std::size_t made = kPieceBytes - bz.avail_out;
+    output.resize(used + made);
+    if (output.size() > limit) {
       problem = "its text would be more than " + std::to_string(limit) + " bytes";
       break;
     }
@@ -91,13 +91,7 @@ std::string DecompressWholeStream(const std::vector<std::uint8_t>& compressed, s
     }
   }
   BZ2_bzDecompressEnd(&bz);
-  if (!problem.empty()) return problem;
-  output.reserve(produced);
-  for (std::vector<std::uint8_t>& piece : pieces) {
-    const std::size_t used = std::min(piece.size(), produced - output.size());
-    output.insert(output.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(used));
-    std::vector<std::uint8_t>().swap(piece);   // each piece goes as soon as it is copied
-  }
+  if (!problem.empty()) std::vector<std::uint8_t>().swap(output);
   return problem;
 }
 

@@ -159,6 +159,39 @@ TEST(DecompressWholeStream, OutputOfExactlyTheLimitIsWhole) {
   EXPECT_EQ(DecompressWholeStream(packed, text.size(), out), "");
   EXPECT_EQ(out, text);
   EXPECT_NE(DecompressWholeStream(packed, text.size() - 1, out), "");
+  EXPECT_TRUE(out.empty()) << "a refused text is not handed out";
+}
+
+// The text is written a piece at a time into room taken up front for it; texts
+// of many pieces and blocks, and texts that pack tighter than that room allows
+// for, come out whole.
+TEST(DecompressWholeStream, TextsOfManyPiecesAndBlocksComeOutWhole) {
+  std::mt19937 rng(16);
+  std::string varied;   // about 6 times smaller packed: many pieces, in several blocks of 100k
+  while (varied.size() < 700000) varied += "[T" + std::to_string(rng() % 100000) + "]:f" + std::to_string(rng()) + ".exe\r\n";
+  std::string tight;    // packs between 32 and 100 times smaller
+  while (tight.size() < 1500000) tight += (rng() % 6 == 0 ? "[Other]:" + std::to_string(rng() % 100) : "[Same]:same.exe") + "\r\n";
+  std::string noise(64 << 10, '\0');
+  for (char& c : noise) c = static_cast<char>(rng());
+
+  struct Case { const char* name; std::string text; int blockSize100k; } cases[] = {
+      {"one byte", "x", 9},
+      {"exactly one piece", noise, 9},
+      {"one piece and a byte", noise + "x", 9},
+      {"varied text in blocks of 100k", varied, 1},
+      {"text that packs tightly", tight, 9},
+  };
+  for (const auto& c : cases) {
+    const auto text = Bytes(c.text);
+    const auto packed = Compress(text, c.blockSize100k);
+    if (std::string(c.name) == "text that packs tightly") {
+      ASSERT_GT(text.size(), 32 * packed.size());
+      ASSERT_LT(text.size(), 100 * packed.size());
+    }
+    std::vector<std::uint8_t> out;
+    EXPECT_EQ(DecompressWholeStream(packed, DecompressedSizeLimit(packed.size()), out), "") << c.name;
+    EXPECT_TRUE(out == text) << c.name << ": " << out.size() << " bytes of " << text.size();
+  }
 }
 
 TEST(LoadDataFile, MissingFileThrowsAndKeepsTheStream) {

@@ -2,8 +2,10 @@
 // many generated records (100,000 by default) as the program loads files.dat,
 // against libbz2 decompressing the same file's compressed stream alone, from
 // memory into a buffer of the right size: the least any load must do. Rounds
-// alternate between the two; medians. Run it through scripts/bench-dbload,
-// under Wine, where the program reads its files.
+// alternate between the two; medians. It also prints where the load's time
+// goes, and what reading the records costs the scan that walks them later (the
+// load builds no records). Run it through scripts/bench-dbload, under Wine,
+// where the program reads its files.
 #include <bzlib.h>
 
 #include <algorithm>
@@ -15,9 +17,12 @@
 #include <vector>
 
 #include "bench_database.h"
+#include "database/bzip2_payload.h"
 #include "database/data_file.h"
+#include "database/database_layout.h"
 #include "database/database_text.h"
 #include "database/scrambler.h"
+#include "database/threat_record.h"
 
 namespace norvane {
 namespace {
@@ -47,8 +52,9 @@ int Run(int records, int rounds) {
   const std::string path = std::string(temp ? temp : ".") + "\\dbloadbench-files.dat";
   WriteFile(path, EncodePlainDataFile(compressed));
 
-  std::vector<double> ours, floor, reads, decodes;
+  std::vector<double> ours, floor, reads, unscrambles, decompressions, layouts, recordWalks;
   std::vector<char> output(plain.size());
+  int recordCount = 0;
   for (int round = -1; round < rounds; ++round) {   // round -1 warms the file cache
     DatabaseStream stream;
     auto start = Clock::now();
@@ -65,16 +71,38 @@ int Run(int records, int rounds) {
                                               static_cast<unsigned int>(payload.size()), 0, 0);
     const double alone = SecondsSince(start);
     if (rc != BZ_OK || outLength != plain.size()) throw std::runtime_error("libbz2 could not decompress the file");
-    // Where the load's time goes: the file read, then the decoding with the decompression.
+
+    // The load's steps one by one, as LoadDataFile takes them.
     start = Clock::now();
     std::vector<std::uint8_t> image = ReadDataFileBytes(path);
     const double read = SecondsSince(start);
     start = Clock::now();
-    const std::vector<std::uint8_t> decoded = DecodeDataFileImage(std::move(image));
-    const double decode = SecondsSince(start);
+    DecodeBuffer(image.data(), image.size(), image.data(), DataFileKey, image.size());
+    const double unscramble = SecondsSince(start);
+    std::vector<std::uint8_t> text;
+    start = Clock::now();
+    const std::string problem = DecompressWholeStream(image, DecompressedSizeLimit(image.size()), text);
+    const double decompression = SecondsSince(start);
+    start = Clock::now();
+    const bool whole = DatabaseLayoutProblem(text).empty();
+    const double layout = SecondsSince(start);
+    if (!problem.empty() || !whole) throw std::runtime_error("the database did not decompress whole");
+
+    // What the scan's reader costs on top, without placeholders expanded.
+    start = Clock::now();
+    ThreatRecordReader reader(stream, SystemFolders{"C:\\windows", "C:\\windows\\system32", "C:\\Program Files"},
+                              PlaceholderExpander());
+    ThreatRecord record;
+    while (reader.Next(record)) {
+    }
+    const double recordWalk = SecondsSince(start);
+    recordCount = reader.RecordCount();
     if (round >= 0) {
       reads.push_back(read);
-      decodes.push_back(decode);
+      unscrambles.push_back(unscramble);
+      decompressions.push_back(decompression);
+      layouts.push_back(layout);
+      recordWalks.push_back(recordWalk);
       ours.push_back(load);
       floor.push_back(alone);
     }
@@ -85,8 +113,11 @@ int Run(int records, int rounds) {
   std::printf("database:          %d records, %.1f MiB of text, %.1f MiB compressed\n", records,
               plain.size() / 1048576.0, compressed.size() / 1048576.0);
   std::printf("LoadDataFile:      %.3f s (median of %d)\n", oursMedian, rounds);
-  std::printf("  of which:       file read %.4f s, decode and decompress %.3f s\n", MedianOf(reads), MedianOf(decodes));
+  std::printf("  of which:       file read %.4f s, unscramble %.4f s, decompress %.4f s, layout check %.5f s\n",
+              MedianOf(reads), MedianOf(unscrambles), MedianOf(decompressions), MedianOf(layouts));
   std::printf("libbz2 alone:      %.3f s (BZ2_bzBuffToBuffDecompress from memory, median of %d)\n", floorMedian, rounds);
+  std::printf("records read:      %.3f s for %d records (by the scan, later; not part of the load)\n",
+              MedianOf(recordWalks), recordCount);
   std::printf("ratio:             %.2f (target <= 1.1; best times %.3f and %.3f)\n", oursMedian / floorMedian,
               *std::min_element(ours.begin(), ours.end()), *std::min_element(floor.begin(), floor.end()));
   std::printf("bench-row: Database load, %s records|%.3f|%.3f|%.2f|<= 1.1\n",
