@@ -41,15 +41,20 @@ bool OpensWithMoreThanTenBytes(const std::string& path) {
 
 // Reading into one reused buffer of a few megabytes is the fastest way to the
 // bytes under Wine: a fresh mapping pays a page fault for every 4 KiB, which
-// makes it about a quarter slower.
+// makes it about a quarter slower. Files below kMd5LargeFile, the programs a
+// scan hashes, are read in smaller blocks: the few more reads cost little,
+// and a buffer of megabytes would raise the program's peak memory each time.
 constexpr std::uint64_t kMd5ReadBlock = 2u << 20;
+constexpr std::uint64_t kMd5SmallFileBlock = 256u << 10;
+constexpr std::uint64_t kMd5LargeFile = 32u << 20;
 
 enum class ReadOutcome { Read, Locked, Failed };
 
 // Hashes the first length bytes of file (fewer when it ends sooner). A range
 // that another handle has locked refuses ReadFile, which a mapping reads past.
 ReadOutcome Md5TextByReading(HANDLE file, std::uint64_t length, std::string& text) {
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(length < kMd5ReadBlock ? length : kMd5ReadBlock));
+  const std::uint64_t block = length < kMd5LargeFile ? kMd5SmallFileBlock : kMd5ReadBlock;
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(length < block ? length : block));
   Md5Digest digest;
   for (std::uint64_t done = 0; done < length;) {
     const std::uint64_t left = length - done;

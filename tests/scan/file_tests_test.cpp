@@ -116,6 +116,18 @@ TEST_F(FileTestsTest, Md5TextOfALargeFileReadOrMapped) {
   CloseHandle(holder);
 }
 
+TEST_F(FileTestsTest, Md5TextOfProgramSizedFilesReadInSmallerBlocks) {
+  // Files of a few megabytes are read in blocks of 256 KiB: at, just over and
+  // well past a block, and just under the size from which larger blocks are used.
+  for (const std::size_t size : {std::size_t{256} << 10, (std::size_t{256} << 10) + 1, (std::size_t{5} << 20) + 4099,
+                                 (std::size_t{32} << 20) - 1}) {
+    std::string content(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>((i * 13 + i / 509) & 0xff);
+    const std::string path = machine_.Plant("program.bin", content);
+    EXPECT_EQ(FileMd5Text(path), Md5TextOf(content)) << size << " bytes";
+  }
+}
+
 TEST_F(FileTestsTest, Md5TextOfAFileOpenForWritingByAnotherHandle) {
   const std::string path = machine_.Plant("busy.bin", "abc");
   HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
