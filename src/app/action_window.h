@@ -20,7 +20,10 @@ class TForm2 : public ui::Form {
 
   // After an automatic update check offered an update: the window shows itself a
   // second later when "Show this dialog next time on startup." is ticked.
-  void ArmTimer() { Timer1.SetEnabled(c1.Checked()); }
+  void ArmTimer() {
+    Complete();   // the check box holds the stored choice from creation on
+    Timer1.SetEnabled(c1.Checked());
+  }
 
   void Button1Click();
   void Button2Click();

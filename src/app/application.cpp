@@ -54,7 +54,7 @@ void WindowsStartup::CreateWindows(const StartupContext&, SharedObjects& objects
   objects.quarantine = QuarantineStore(objects.programFolder, objects.settings.quarantinePassword);
   objects.quarantine.SetBetweenBlocks(ui::PacedMessagePump());
   windows_ = std::make_unique<ProgramWindows>(interaction_, objects, systemName_);
-  windows_->CreateAll();
+  windows_->CreateAll(ProgramWindows::HiddenWindows::WhenFirstNeeded);
 }
 
 void WindowsStartup::ApplySavedLanguage(SharedObjects&) {

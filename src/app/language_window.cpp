@@ -43,7 +43,10 @@ void TFormL::CreateControls() {
   xpButton3.onClick = [this] { xpButton3Click(); };
 }
 
-void TFormL::FormCreate() { xpButton1.SetEnabled(List1.ItemIndex() >= 0); }
+void TFormL::FormCreate() {
+  FillList();
+  xpButton1.SetEnabled(List1.ItemIndex() >= 0);
+}
 void TFormL::FormShow() { xpButton1.SetEnabled(List1.ItemIndex() >= 0); }
 
 void TFormL::List1Click() {
@@ -80,7 +83,8 @@ void TFormL::FillList() {
 
 void TFormL::LoadStartupLanguage() {
   try {
-    FillList();
+    // A window made later lists the files at its creation.
+    if (IsComplete()) FillList();
     Registry registry;
     if (!OpenLanguageKey(registry, false) || !registry.ValueExists(kLanguageValue)) return;
     currentLanguage_ = registry.ReadString(kLanguageValue);

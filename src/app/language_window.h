@@ -30,7 +30,9 @@ class TFormL : public ui::Form {
   void ApplyLanguageFile(const std::string& path);
   // Writes the current texts as a template; true when the whole file was written.
   bool WriteLanguageTemplate(const std::string& path);
-  // Start-up: lists the language files and applies the stored language. Never throws.
+  // Start-up: lists the language files (at once when the window has its
+  // controls, otherwise when it gets them) and applies the stored language.
+  // Never throws.
   void LoadStartupLanguage();
 
   std::string LanguagesFolder() const { return shared_.programFolder + "Languages\\"; }

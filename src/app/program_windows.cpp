@@ -50,10 +50,14 @@ ProgramWindows::ProgramWindows(ui::Interaction& interaction, SharedObjects& shar
   WireFullScan();
 }
 
+std::vector<ui::Form*> ProgramWindows::LanguageWindows() {
+  return {&form1, &form2, &form3, &form4, &form9, &frmMain, &formL, &form12};
+}
+
 std::vector<LanguageText> ProgramWindows::LanguageTexts(MessageTexts& texts) {
   std::vector<LanguageText> places;
-  for (ui::Form* form : std::initializer_list<ui::Form*>{&form1, &form2, &form3, &form4, &form9, &frmMain, &formL,
-                                                         &form12}) {
+  for (ui::Form* form : LanguageWindows()) {
+    form->Complete();
     const auto ofForm = FormLanguageTexts(*form);
     places.insert(places.end(), ofForm.begin(), ofForm.end());
   }
@@ -73,7 +77,9 @@ void ProgramWindows::WireLogOptimizer(SharedObjects& shared) {
   };
   form12.enableMainWindow = [this](bool enabled) { form1.SetEnabled(enabled); };
   // While the inventory is built, the Report Manager's status bar shows each path too.
-  actions.Scanner().showInventoryPath = [this](const std::string& path) { formR.sb1.SetPanelText(0, path); };
+  actions.Scanner().showInventoryPath = [this](const std::string& path) {
+    if (formR.IsComplete()) formR.sb1.SetPanelText(0, path);   // its first show lists anew
+  };
 }
 
 void ProgramWindows::WireFullScan() {
@@ -91,20 +97,29 @@ void ProgramWindows::WireFullScan() {
   actions.Scanner().showFullScan = [this] { form3.Show(); };
 }
 
-void ProgramWindows::CreateAll() {
+void ProgramWindows::CreateAll(HiddenWindows hidden) {
   form1.Create(TForm1::Options());
   ++created_;
   if (form1.EarlyExitCode()) return;
-  form2.Create(TForm2::Options());
-  form3.Create(TForm3::Options());
+  const auto create = [hidden](ui::Form& form, const ui::FormOptions& options) {
+    if (hidden == HiddenWindows::WhenFirstNeeded)
+      form.CreateDeferred(options);
+    else
+      form.Create(options);
+  };
+  create(form2, TForm2::Options());
+  create(form3, TForm3::Options());
+  // Whole at once: its creation arms the automatic update check that the main
+  // window's first show starts.
   form4.Create(TForm4::Options(), form1.hwnd());
-  form9.Create(TForm9::Options());
-  frmMain.Create(TfrmMain::Options());
-  form12.Create(TForm12::Options());
-  formIG.Create(TFormIG::Options());
-  formL.Create(TFormL::Options());
-  formR.Create(TFormR::Options());
-  optscan.Create(Toptscan::Options());
+  create(form9, TForm9::Options());
+  // Its top-level window answers the message that ends the program from start-up on.
+  create(frmMain, TfrmMain::Options());
+  create(form12, TForm12::Options());
+  create(formIG, TFormIG::Options());
+  create(formL, TFormL::Options());
+  create(formR, TFormR::Options());
+  create(optscan, Toptscan::Options());
   created_ += 10;
 }
 

@@ -1,5 +1,7 @@
 // The eleven windows of the program, created hidden at start-up in a fixed order,
-// the main window first, and destroyed at exit in the reverse order.
+// the main window first, and destroyed at exit in the reverse order. At start-up
+// the windows the user does not see yet get only their top-level window; their
+// controls are made when they are first shown or first needed.
 #pragma once
 
 #include <functional>
@@ -24,12 +26,18 @@ namespace norvane {
 struct ProgramWindows {
   ProgramWindows(ui::Interaction& interaction, SharedObjects& shared, std::function<std::string()> systemName);
 
+  // How the windows after the main window and the Upgrading window are made.
+  enum class HiddenWindows {
+    Complete,          // with their controls and creation handlers
+    WhenFirstNeeded,   // top-level window only (ui::Form::CreateDeferred)
+  };
   // Creates the windows in order. When the main window's creation asks the program
   // to end (unsupported system), no other window is created.
-  void CreateAll();
+  void CreateAll(HiddenWindows hidden = HiddenWindows::Complete);
   int CreatedCount() const { return created_; }
   // What a language file replaces, in its order: the captions and hints of the
-  // eight windows it covers, then the message texts.
+  // eight windows it covers, then the message texts. Those windows get their
+  // controls first, so the walk finds every text where it always was.
   std::vector<LanguageText> LanguageTexts(MessageTexts& texts);
 
   TForm1 form1;
@@ -52,6 +60,8 @@ struct ProgramWindows {
   // The full scan window: offered after a scan, it runs the full scan and the
   // fix in the main window.
   void WireFullScan();
+  // The windows a language file covers, in its order.
+  std::vector<ui::Form*> LanguageWindows();
 
   int created_ = 0;
 };

@@ -203,7 +203,7 @@ void TfrmMain::ReportListError(SystemToolList list, const std::string& error) {
 }
 
 void TfrmMain::ListChanged(SystemToolList list, ListChange change, std::size_t row) {
-  if (!hwnd()) return;   // shown once the window is created
+  if (!IsComplete()) return;   // shown once the window has its lists
   switch (list) {
     case SystemToolList::StartupRegistry:
     case SystemToolList::StartupFolders:

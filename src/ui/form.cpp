@@ -101,8 +101,20 @@ Form::~Form() {
 }
 
 void Form::Create(const FormOptions& options, HWND owner) {
+  MakeWindow(options, owner);
+  Complete();
+}
+
+void Form::CreateDeferred(const FormOptions& options, HWND owner) {
+  MakeWindow(options, owner);
+  ApplyClientSize(options.clientWidth, options.clientHeight);
+  Center(options.placement, owner);
+}
+
+void Form::MakeWindow(const FormOptions& options, HWND owner) {
   InitializeWindowing();
   options_ = options;
+  owner_ = owner;
   RegisterFormClass(options.className, WindowProc);
   hwnd_ = CreateWindowExA(ExStyleFor(options), options.className.c_str(), options.caption.c_str(), StyleFor(options),
                           CW_USEDEFAULT, CW_USEDEFAULT, options.clientWidth, options.clientHeight, owner, nullptr,
@@ -113,9 +125,15 @@ void Form::Create(const FormOptions& options, HWND owner) {
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                       options.fontFace.c_str());
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+}
+
+void Form::Complete() {
+  if (complete_ || !hwnd_) return;
+  complete_ = true;
   CreateControls();
-  ApplyClientSize(options.clientWidth, options.clientHeight);
-  Center(options.placement, owner);
+  // After the controls: a main menu made with them takes room from the client area.
+  ApplyClientSize(options_.clientWidth, options_.clientHeight);
+  Center(options_.placement, owner_);
   try {
     FormCreate();
   } catch (const std::exception& e) {
@@ -157,6 +175,7 @@ void Form::Center(Placement placement, HWND owner) {
 }
 
 void Form::Show() {
+  Complete();
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
 }
@@ -166,6 +185,8 @@ void Form::Hide() { ShowWindow(hwnd_, SW_HIDE); }
 bool Form::Visible() const { return IsWindowVisible(hwnd_) != FALSE; }
 
 void Form::Close() {
+  // A window whose controls were never made was never shown: nothing to ask.
+  if (!complete_) return;
   if (!FormCloseQuery()) return;
   FormClose();
   Hide();
@@ -278,7 +299,10 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_SHOWWINDOW:
-      if (wParam) FormShow();
+      if (wParam) {
+        Complete();   // however it is shown
+        FormShow();
+      }
       break;
     case WM_SIZE:
       if (statusBar_) statusBar_->Layout();

@@ -68,6 +68,16 @@ class Form : public Container {
   // Creates the window hidden, its controls (CreateControls) and then runs the
   // creation handler. An error in the handler is shown and the window still exists.
   void Create(const FormOptions& options, HWND owner = nullptr);
+  // Creates only the hidden top-level window: it has its caption and size, can be
+  // found and answers its messages, but its controls and creation handler wait
+  // for Complete(), which Show() calls first. Each control is a window of its
+  // own, and under Wine each costs about a millisecond to make.
+  void CreateDeferred(const FormOptions& options, HWND owner = nullptr);
+  // Creates the controls and runs the creation handler of a deferred window;
+  // does nothing once they exist.
+  void Complete();
+  // The controls exist: made by Create, or by Complete after CreateDeferred.
+  bool IsComplete() const { return complete_; }
 
   HWND hwnd() const { return hwnd_; }
   Form& OwnerForm() override { return *this; }
@@ -129,6 +139,8 @@ class Form : public Container {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // The hidden top-level window with its font, without controls.
+  void MakeWindow(const FormOptions& options, HWND owner);
   void ApplyClientSize(int width, int height);
   void Center(Placement placement, HWND owner);
 
@@ -142,6 +154,8 @@ class Form : public Container {
   std::map<int, MenuItem*> systemMenuItems_;
   std::map<int, Timer*> timers_;
   StatusBar* statusBar_ = nullptr;
+  HWND owner_ = nullptr;
+  bool complete_ = false;
   bool created_ = false;
   int nextControlId_ = 100;
   int nextMenuId_ = 20000;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "test_form.h"
 #include "ui/message_pump.h"
@@ -66,6 +67,73 @@ TEST(Form, IsCreatedHiddenWithItsClassCaptionAndClientSize) {
   EXPECT_EQ(form.ClientSize().cx, 400);
   EXPECT_EQ(form.ClientSize().cy, 300) << "the menu bar does not eat the client area";
   EXPECT_EQ(form.created, 1);
+}
+
+// A deferred window exists as a hidden top-level window with its class, caption
+// and size; however it is first shown (Show, or ShowWindow from outside), it gets
+// its controls and runs its creation handler once, before its show handler,
+// with every component in the order a whole creation gives.
+TEST(Form, ADeferredWindowGetsItsControlsOnceWhenFirstShown) {
+  ScriptedInteraction ui;
+  TestForm whole(ui);
+  whole.Create(TestOptions());
+  const struct {
+    const char* how;
+    std::function<void(TestForm&)> show;
+  } firstShows[] = {
+      {"Show", [](TestForm& form) { form.Show(); }},
+      {"ShowWindow", [](TestForm& form) { ShowWindow(form.hwnd(), SW_SHOW); }},
+      {"Complete, then Show", [](TestForm& form) {
+         form.Complete();
+         EXPECT_EQ(form.shown, 0);
+         form.Show();
+       }},
+  };
+  for (const auto& c : firstShows) {
+    TestForm form(ui);
+    form.CreateDeferred(TestOptions());
+    EXPECT_FALSE(form.IsComplete()) << c.how;
+    EXPECT_TRUE(form.components().empty()) << c.how;
+    EXPECT_EQ(form.created, 0) << c.how;
+    EXPECT_FALSE(form.Visible()) << c.how;
+    EXPECT_EQ(form.Caption(), "Test form") << c.how;
+    char cls[64] = {};
+    GetClassNameA(form.hwnd(), cls, sizeof cls);
+    EXPECT_STREQ(cls, "TTestForm") << c.how;
+
+    c.show(form);
+    EXPECT_TRUE(form.IsComplete()) << c.how;
+    EXPECT_TRUE(form.Visible()) << c.how;
+    EXPECT_EQ(form.created, 1) << c.how;
+    EXPECT_EQ(form.shown, 1) << c.how;
+    EXPECT_EQ(NamesOf(form), NamesOf(whole)) << c.how;
+    EXPECT_EQ(form.ClientSize().cx, 400) << c.how;
+    EXPECT_EQ(form.ClientSize().cy, 300) << c.how << ": the menu bar made later does not eat the client area";
+    EXPECT_EQ(form.Button1.Caption(), "Go") << c.how;
+    RECT deferred{}, at_once{};
+    GetWindowRect(form.hwnd(), &deferred);
+    GetWindowRect(whole.hwnd(), &at_once);
+    EXPECT_TRUE(EqualRect(&deferred, &at_once)) << c.how << ": placed as one made at once";
+
+    form.Hide();
+    form.Show();
+    form.Complete();
+    EXPECT_EQ(form.created, 1) << c.how << ": made once";
+    EXPECT_EQ(form.shown, 2) << c.how;
+    EXPECT_EQ(NamesOf(form).size(), NamesOf(whole).size()) << c.how;
+  }
+}
+
+// A close request to a window never shown runs no close handler, whose work
+// would reach for controls that do not exist yet.
+TEST(Form, ClosingADeferredWindowDoesNothing) {
+  ScriptedInteraction ui;
+  TestForm form(ui);
+  form.CreateDeferred(TestOptions());
+  SendMessageA(form.hwnd(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(form.closed, 0);
+  EXPECT_FALSE(form.IsComplete());
+  EXPECT_TRUE(IsWindow(form.hwnd()));
 }
 
 TEST(Form, AnErrorInTheCreationHandlerIsShownAndTheWindowStillExists) {
