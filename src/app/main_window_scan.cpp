@@ -46,10 +46,18 @@ ScanSummary MainWindowScan::Scan(const ScanFolderRowSet* onlyRows) {
   QuickScanOptions options;
   options.ignoredFiles = &shared_.ignoreLists.FileIgnoreEntries();
   options.onlyRows = onlyRows;
+  serviceRefreshTime_ = inventoryTime_ = {};
+  catchUps_ = 0;
+  catchUpTime_ = {};
   options.prepare = [this] {
+    using Clock = ui::IntervalClock::Clock;
     ShowPending();  // "Initialize some settings, please wait..."
+    const auto start = Clock::now();
     if (refreshServices) refreshServices();
+    const auto refreshed = Clock::now();
+    serviceRefreshTime_ = refreshed - start;
     BuildInventory();
+    inventoryTime_ = Clock::now() - refreshed;
   };
   lastSummary_ =
       QuickScan(shared_.database, shared_.inventory, shared_.scan, shared_.texts, machine_, *this).Run(options);
@@ -153,7 +161,10 @@ void MainWindowScan::PumpMessages() {
   const auto start = ui::IntervalClock::Clock::now();
   ShowPending();
   ui::ProcessMessages();
-  catchUpClock_.Mark(ui::IntervalClock::Clock::now() - start);
+  const auto took = ui::IntervalClock::Clock::now() - start;
+  catchUpClock_.Mark(took);
+  ++catchUps_;
+  catchUpTime_ += took;
 }
 
 void MainWindowScan::EndOfScan(const ScanSummary& summary) {

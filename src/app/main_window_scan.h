@@ -7,6 +7,7 @@
 // and rows are shown together, then pending messages are handled.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,6 +54,18 @@ class MainWindowScan : public ScanSink {
   // How the last scan ended (records checked, counts, whether it was aborted).
   const ScanSummary& LastSummary() const { return lastSummary_; }
 
+  // Where the last scan's time went besides the records (benchmarks).
+  struct Costs {
+    std::chrono::steady_clock::duration serviceRefreshTime{};
+    std::chrono::steady_clock::duration inventoryTime{};
+    int catchUps = 0;
+    std::chrono::steady_clock::duration catchUpTime{};  // rows, log lines, status, messages
+    LiveScanMachine::Costs machine;
+  };
+  Costs LastCosts() {
+    return {serviceRefreshTime_, inventoryTime_, catchUps_, catchUpTime_, machine_.CurrentCosts()};
+  }
+
   void ClearResults() override;
   void BeginScan() override;
   void LogLine(const std::string& line) override;
@@ -87,6 +100,10 @@ class MainWindowScan : public ScanSink {
   };
   std::vector<PendingRow> pendingRows_;
   ui::IntervalClock catchUpClock_;
+  std::chrono::steady_clock::duration serviceRefreshTime_{};
+  std::chrono::steady_clock::duration inventoryTime_{};
+  int catchUps_ = 0;
+  std::chrono::steady_clock::duration catchUpTime_{};
 };
 
 }  // namespace norvane

@@ -48,7 +48,9 @@ const FolderListingPresence::Listing& FolderListingPresence::ListingOf(const std
   const auto found = listings_.find(key);
   if (found != listings_.end()) return found->second;
 
+  const auto start = std::chrono::steady_clock::now();
   Listing listing;
+  listing.takenAfter = doubtedUpTo_;
   if (const auto entries = lister_.ListFolder(folder, maxEntries_)) {
     listing.listed = true;
     const auto add = [&listing](const std::string& name, Kind kind) {
@@ -71,6 +73,8 @@ const FolderListingPresence::Listing& FolderListingPresence::ListingOf(const std
       if (ToLowerAscii(entry.shortName) != ToLowerAscii(entry.longName)) add(entry.shortName, kindOf(entry));
     }
   }
+  ++listingsTaken_;
+  listingTime_ += std::chrono::steady_clock::now() - start;
   return listings_.emplace(key, std::move(listing)).first->second;
 }
 
@@ -92,7 +96,8 @@ bool FolderListingPresence::IsPresent(const std::string& path) {
     case Kind::Folder:
       return false;  // no file, and it does not open as one
     case Kind::File:
-      return true;
+      if (listing.takenAfter == doubtedUpTo_) return true;
+      break;
     case Kind::AskExact:
       break;
   }

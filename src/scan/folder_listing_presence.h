@@ -14,10 +14,12 @@
 // listed or hold more entries than the bound.
 //
 // A listing is a picture of the folder when it was taken. The scan keeps it
-// until Forget: call that whenever the scan did something that can remove
-// files, such as ending a process (its delete-on-close files go with it).
+// for the scan; call DoubtListedFiles whenever the scan did something that can
+// remove files, such as ending a process (its delete-on-close files go with
+// it), or Forget to list every folder again.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -65,6 +67,16 @@ class FolderListingPresence : public FilePresence {
   bool IsPresent(const std::string& path) override;
   // Drops every listing; the next question about a folder lists it again.
   void Forget() { listings_.clear(); }
+  // Files may have gone since the listings were taken, none can have come:
+  // a name that an earlier listing holds as a file is asked of the exact test
+  // from now on, while its misses still stand. Cheaper than Forget when few
+  // questions find a file, as in a scan, where nearly every name is missing
+  // and listing a large folder again costs milliseconds.
+  void DoubtListedFiles() { ++doubtedUpTo_; }
+
+  // Listings taken so far and the time they took (benchmarks).
+  int ListingsTaken() const { return listingsTaken_; }
+  std::chrono::steady_clock::duration ListingTime() const { return listingTime_; }
 
  private:
   // AskExact: a file whose time does not fit (only opening it can tell), or a
@@ -72,6 +84,7 @@ class FolderListingPresence : public FilePresence {
   enum class Kind { Folder, File, AskExact };
   struct Listing {
     bool listed = false;  // false: the folder could not be listed
+    int takenAfter = 0;   // the DoubtListedFiles calls before it was taken
     bool trustMisses = true;
     std::unordered_map<std::string, Kind> byName;  // lower-case long and short names
   };
@@ -81,6 +94,9 @@ class FolderListingPresence : public FilePresence {
   FilePresence& exact_;
   const std::size_t maxEntries_;
   std::unordered_map<std::string, Listing> listings_;
+  int listingsTaken_ = 0;
+  int doubtedUpTo_ = 0;
+  std::chrono::steady_clock::duration listingTime_{};
 };
 
 // The last component of path as the system compares it: without the trailing

@@ -23,6 +23,21 @@ void LiveScanMachine::BeginScan() {
   caches_ = std::make_unique<ScanCaches>(overrides_);
   runningPathsValid_ = false;
   lastMissingFolder_.clear();
+  terminations_ = 0;
+  terminateTime_ = {};
+}
+
+LiveScanMachine::Costs LiveScanMachine::CurrentCosts() {
+  ScanCaches& caches = Caches();
+  Costs costs;
+  costs.terminations = terminations_;
+  costs.processesEnded = caches.processes.ProcessesTargeted();
+  costs.terminateTime = terminateTime_;
+  costs.snapshots = caches.processes.SnapshotsTaken();
+  costs.snapshotTime = caches.processes.SnapshotTime();
+  costs.listings = caches.listedPresence.ListingsTaken();
+  costs.listingTime = caches.listedPresence.ListingTime();
+  return costs;
 }
 
 SystemFolders LiveScanMachine::Folders() { return Caches().folders; }
@@ -86,12 +101,17 @@ std::string LiveScanMachine::FindRunningProgram(const std::string& fragment) {
 }
 
 void LiveScanMachine::TerminateByFileName(const std::string& fileName) {
-  runningPathsValid_ = false;
+  const auto start = std::chrono::steady_clock::now();
   ProcessSnapshotCache& processes = Caches().processes;
   const int targetedBefore = processes.ProcessesTargeted();
   processes.TerminateByFileName(fileName);
-  // An ended process takes its delete-on-close files with it.
-  if (processes.ProcessesTargeted() != targetedBefore) Caches().listedPresence.Forget();
+  ++terminations_;
+  terminateTime_ += std::chrono::steady_clock::now() - start;
+  if (processes.ProcessesTargeted() != targetedBefore) {
+    runningPathsValid_ = false;
+    // An ended process takes its delete-on-close files with it.
+    Caches().listedPresence.DoubtListedFiles();
+  }
 }
 
 bool LiveScanMachine::IsProtectedFile(const std::string& path) { return IsProtectedFileHere(path); }

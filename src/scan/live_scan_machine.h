@@ -2,9 +2,11 @@
 // during a scan is remembered from BeginScan to the next BeginScan: the system
 // folders, the placeholder values (overrides are read afresh at every use),
 // path normalisations, and the process snapshot and the folder listings that
-// answer the presence test (both dropped whenever a process is ended).
+// answer the presence test. After a process was ended the snapshot is taken
+// again and the files the listings hold are asked of the system again.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +43,18 @@ class LiveScanMachine : public ScanMachine {
   // The current scan's process snapshot, shared with the inventory builder.
   ProcessSnapshotCache& Processes() { return Caches().processes; }
 
+  // Where the current scan's dearer answers spent their time (benchmarks).
+  struct Costs {
+    int terminations = 0;  // terminate-by-name calls
+    int processesEnded = 0;
+    std::chrono::steady_clock::duration terminateTime{};
+    int snapshots = 0;  // process snapshots with full paths
+    std::chrono::steady_clock::duration snapshotTime{};
+    int listings = 0;  // folder listings of the presence test
+    std::chrono::steady_clock::duration listingTime{};
+  };
+  Costs CurrentCosts();
+
  private:
   ScanCaches& Caches();
   bool FolderMissing(const std::string& folder);
@@ -52,6 +66,8 @@ class LiveScanMachine : public ScanMachine {
   // The lower-cased program paths of the current snapshot, one per line.
   std::string runningPaths_;
   bool runningPathsValid_ = false;
+  int terminations_ = 0;
+  std::chrono::steady_clock::duration terminateTime_{};
 };
 
 }  // namespace norvane

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/unique_handle.h"
@@ -128,23 +129,39 @@ bool ForEachProcessName(Visit visit) {
   return true;
 }
 
+ProcessEntry SnapshotEntryOf(DWORD pid, const std::string& exeName) {
+  ProcessEntry process;
+  process.pid = pid;
+  process.exeName = exeName;
+  if (pid == 0) {
+    process.path = "System Idle Process";
+  } else {
+    // The same access rights as a module-name query needs, so that the same
+    // processes open and the same ones keep their snapshot name.
+    const UniqueKernelHandle handle(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
+    process.path = handle ? ProgramPathOf(handle.Get()) : process.exeName;
+  }
+  return process;
+}
+
 }  // namespace
 
 bool AppendProcessSnapshot(ProcessList& list) {
   return ForEachProcess([&list](const PROCESSENTRY32& entry) {
-    ProcessEntry process;
-    process.pid = entry.th32ProcessID;
-    process.exeName = ExeNameOf(entry);
-    if (entry.th32ProcessID == 0) {
-      process.path = "System Idle Process";
+    list.push_back(SnapshotEntryOf(entry.th32ProcessID, ExeNameOf(entry)));
+  });
+}
+
+bool AppendProcessSnapshotAfter(const ProcessList& earlier, ProcessList& list) {
+  std::unordered_map<std::uint32_t, const ProcessEntry*> known;
+  for (const ProcessEntry& entry : earlier) known.emplace(entry.pid, &entry);
+  return ForEachProcessName([&](DWORD pid, const std::string& exeName) {
+    const auto found = known.find(pid);
+    if (found != known.end() && found->second->exeName == exeName) {
+      list.push_back(*found->second);
     } else {
-      // The same access rights as a module-name query needs, so that the same
-      // processes open and the same ones keep their snapshot name.
-      const UniqueKernelHandle handle(
-          OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, entry.th32ProcessID));
-      process.path = handle ? ProgramPathOf(handle.Get()) : process.exeName;
+      list.push_back(SnapshotEntryOf(pid, exeName));
     }
-    list.push_back(std::move(process));
   });
 }
 

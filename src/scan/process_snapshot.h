@@ -16,6 +16,13 @@ namespace norvane {
 // cleared). False when no snapshot could be taken.
 bool AppendProcessSnapshot(ProcessList& list);
 
+// The same snapshot taken again where an earlier one of this run is known:
+// an entry of earlier with the same identifier and program name is taken over
+// as it is, and only the other processes are opened for their path. The names
+// come from one query of the system's process list (a ToolHelp snapshot costs
+// about seven times as much under Wine), in the order a snapshot has them.
+bool AppendProcessSnapshotAfter(const ProcessList& earlier, ProcessList& list);
+
 // The running-program search with a fresh snapshot: see FindProgramIn. The
 // quick scan passes "\" + a file name as the fragment, so that "\evil.exe"
 // finds C:\x\evil.exe but not C:\x\notevil.exe.

@@ -1,7 +1,9 @@
 // One process snapshot shared by every question of a scan. A snapshot with
 // full paths costs tens of milliseconds under Wine, and the quick scan asks for
 // one at nearly every record. The search answers from it; ending processes
-// always looks afresh, since a program may start at any time.
+// always looks afresh, since a program may start at any time. The snapshot
+// taken after a process was ended asks only the processes it has not seen
+// for their paths and presence.
 //
 // Usage (one cache per scan):
 //   ProcessSnapshotCache processes(presence);
@@ -10,6 +12,7 @@
 //   processes.Entries();                                   // e.g. for the inventory's "Proc " lines
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -35,10 +38,12 @@ class ProcessSnapshotCache {
   // snapshot; the cached one is dropped when a process was ended.
   std::int32_t TerminateByFileName(const std::string& fileName);
 
-  // Drops the snapshot; the next question takes a new one.
+  // Drops the snapshot; the next question takes a new one, from nothing.
   void Invalidate();
   // Number of full snapshots taken so far (tests and benchmarks).
   int SnapshotsTaken() const { return snapshotsTaken_; }
+  // The time those snapshots took, the presence test of their paths included.
+  std::chrono::steady_clock::duration SnapshotTime() const { return snapshotTime_; }
   // Number of processes TerminateByFileName tried to end so far.
   int ProcessesTargeted() const { return processesTargeted_; }
 
@@ -47,10 +52,14 @@ class ProcessSnapshotCache {
 
   FilePresence& presence_;
   bool valid_ = false;
+  // The snapshot is out of date because processes were ended, but still
+  // tells the processes that run on.
+  bool stale_ = false;
   ProcessList entries_;
   ProcessList present_;
   std::unordered_map<std::string, std::string> md5ByPath_;
   int snapshotsTaken_ = 0;
+  std::chrono::steady_clock::duration snapshotTime_{};
   int processesTargeted_ = 0;
 };
 

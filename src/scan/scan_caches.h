@@ -12,7 +12,8 @@
 //   caches.processes.TerminateByFileName(name)
 //
 // The presence test answers from folder listings taken once per scan
-// (FolderListingPresence), dropped whenever the scan ends a process. Path
+// (FolderListingPresence); once the scan has ended a process, the files they
+// hold are asked of the system again (DoubtListedFiles). Path
 // normalisation keeps its answers, because the pattern search repeats it over
 // the same inventory lines for every pattern record, and it tests the many
 // prefixes of a line against listings by first letter (ListingFilePresence)

@@ -156,5 +156,31 @@ TEST(FolderListingPresence, ForgetListsAgain) {
   EXPECT_TRUE(exact.asked.empty());
 }
 
+TEST(FolderListingPresence, DoubtedFilesAreAskedExactlyWhileMissesStand) {
+  TableEntryLister lister;
+  lister.folders["c:\\d\\"] = {File("gone.tmp"), File("kept.exe"), Folder("sub")};
+  lister.folders["c:\\e\\"] = {File("later.exe")};
+  CountingExact exact;
+  FolderListingPresence presence(lister, exact);
+  EXPECT_TRUE(presence.IsPresent("c:\\d\\gone.tmp"));
+  presence.DoubtListedFiles();
+  exact.answer = false;
+  EXPECT_FALSE(presence.IsPresent("c:\\d\\gone.tmp")) << "the exact test says it went";
+  exact.answer = true;
+  EXPECT_TRUE(presence.IsPresent("c:\\d\\kept.exe"));
+  EXPECT_EQ(exact.asked, (std::vector<std::string>{"c:\\d\\gone.tmp", "c:\\d\\kept.exe"}));
+  exact.asked.clear();
+  EXPECT_FALSE(presence.IsPresent("c:\\d\\absent.exe")) << "nothing comes by ending a process";
+  EXPECT_FALSE(presence.IsPresent("c:\\d\\sub"));
+  // A folder first listed after the doubt is trusted whole.
+  EXPECT_TRUE(presence.IsPresent("c:\\e\\later.exe"));
+  EXPECT_TRUE(exact.asked.empty());
+  EXPECT_EQ(lister.listings["c:\\d\\"], 1);
+  // A second doubt reaches it too.
+  presence.DoubtListedFiles();
+  EXPECT_TRUE(presence.IsPresent("c:\\e\\later.exe"));
+  EXPECT_EQ(exact.asked, std::vector<std::string>{"c:\\e\\later.exe"});
+}
+
 }  // namespace
 }  // namespace norvane

@@ -178,5 +178,35 @@ TEST_F(ProcessTest, CacheTakesOneSnapshotUntilSomethingIsEnded) {
   EXPECT_FALSE(machine_.HasEnded(other, 0));
 }
 
+// The snapshot after an ending takes over what it knew of the processes that
+// run on and asks the new ones: it holds what a fresh snapshot holds.
+TEST_F(ProcessTest, CacheSnapshotAfterAnEndingMatchesAFreshOne) {
+  const DWORD ended = machine_.StartProgram("nvfs_ended.exe");
+  const DWORD stays = machine_.StartProgram("stays\\nvfs_stays.exe");
+  SystemFilePresence disk;
+  ProcessSnapshotCache cache(disk);
+  const std::string staysPath = cache.FindRunningProgram("\\nvfs_stays.exe", "");
+  ASSERT_FALSE(staysPath.empty());
+  const DWORD late = machine_.StartProgram("late\\nvfs_started_late.exe");
+  EXPECT_EQ(cache.FindRunningProgram("\\nvfs_started_late.exe", ""), "") << "not in the first snapshot";
+
+  EXPECT_EQ(cache.TerminateByFileName("nvfs_ended.exe"), 1);
+  EXPECT_TRUE(machine_.HasEnded(ended));
+  EXPECT_EQ(cache.FindRunningProgram("\\nvfs_ended.exe", ""), "");
+  EXPECT_EQ(cache.FindRunningProgram("\\nvfs_stays.exe", ""), staysPath);
+  EXPECT_EQ(cache.FindRunningProgram("\\nvfs_started_late.exe", ""), PlantedMachine::SnapshotPath(late));
+  EXPECT_EQ(cache.SnapshotsTaken(), 2);
+
+  const ProcessList fresh = Snapshot();
+  for (const DWORD pid : {ended, stays, late}) {
+    const ProcessEntry* cached = FindPid(cache.Entries(), pid);
+    const ProcessEntry* expected = FindPid(fresh, pid);
+    ASSERT_EQ(cached == nullptr, expected == nullptr) << pid;
+    if (!cached) continue;
+    EXPECT_EQ(cached->path, expected->path);
+    EXPECT_EQ(cached->exeName, expected->exeName);
+  }
+}
+
 }  // namespace
 }  // namespace norvane

@@ -6,6 +6,12 @@
 // answered through the scripted seam; its time runs from the click to the end
 // box. Prints both times and their ratio. Run it through
 // scripts/bench-scan-window, in a throwaway Wine prefix.
+//
+// scanwinbench [records] --profile: also where the window's time went (the
+// service lists and the file inventory before the records, the catch-ups of
+// the display, ending programs, process snapshots, folder listings), and
+// plain nvscan, which ends the helper programs as the window does (they are
+// started again before each of its rounds).
 #include <windows.h>
 
 #include <chrono>
@@ -14,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window_scan.h"
 #include "app/program_windows.h"
 #include "bench_database.h"
 #include "bench_machine.h"
@@ -30,7 +37,31 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int Run(int records) {
+// Starts again the helper programs that a scan which ends programs ended.
+void RestartPrograms(PlantedMachine& planted, const BenchPlan& plan) {
+  for (const std::string& program : plan.programs) planted.Launch(planted.Root() + program, 3600);
+}
+
+void PrintProfile(double windowTime, const MainWindowScan::Costs& costs) {
+  const LiveScanMachine::Costs& machine = costs.machine;
+  const double serviceRefresh = Seconds(costs.serviceRefreshTime);
+  const double inventory = Seconds(costs.inventoryTime);
+  const double catchUps = Seconds(costs.catchUpTime);
+  const double terminate = Seconds(machine.terminateTime);
+  std::printf("window profile:\n");
+  std::printf("  service lists:      %.3f s\n", serviceRefresh);
+  std::printf("  file inventory:     %.3f s\n", inventory);
+  std::printf("  display catch-ups:  %.3f s (%d)\n", catchUps, costs.catchUps);
+  std::printf("  ending programs:    %.3f s (%d calls, %d programs ended)\n", terminate, machine.terminations,
+              machine.processesEnded);
+  std::printf("  process snapshots:  %.3f s (%d, with the presence test of their paths)\n",
+              Seconds(machine.snapshotTime), machine.snapshots);
+  std::printf("  folder listings:    %.3f s (%d)\n", Seconds(machine.listingTime), machine.listings);
+  std::printf("  the rest:           %.3f s (records, listings and snapshots included)\n",
+              windowTime - serviceRefresh - inventory - catchUps - terminate);
+}
+
+int Run(int records, bool profile) {
   PlantedMachine planted("nvbench");
   const BenchPlan plan = PlantBenchMachine(planted, records);
 
@@ -92,6 +123,21 @@ int Run(int records) {
   const double engineTime = Seconds(Clock::now() - engineStart);
 
   const double nvscanTime = Median(nvscanTimes);
+  if (profile) {
+    PrintProfile(windowTime, windows.actions.Scanner().LastCosts());
+    // Plain nvscan ends the helpers as the window's scan does.
+    std::vector<double> endingTimes;
+    for (int round = 0; round < 3; ++round) {
+      RestartPrograms(planted, plan);
+      std::string out, err;
+      const auto endingStart = Clock::now();
+      RunProgramCapturing(TestProgramFolder() + "nvscan.exe", "--db \"" + database + "\" --format tsv",
+                          programFolder, out, err);
+      endingTimes.push_back(Seconds(Clock::now() - endingStart));
+    }
+    std::printf("nvscan (ends programs): %.3f s (median of 3: %.3f %.3f %.3f)\n", Median(endingTimes),
+                endingTimes[0], endingTimes[1], endingTimes[2]);
+  }
   std::printf("records:              %d (planted hits %d, %zu helper programs running)\n", summary.recordCount,
               plan.plantedHits, plan.programs.size());
   std::printf("findings:             %d rows, %zu alerts (window); nvscan exit code %d\n", summary.rowCount,
@@ -115,9 +161,17 @@ int Run(int records) {
 }  // namespace norvane
 
 int main(int argc, char** argv) {
-  const int records = argc > 1 ? std::atoi(argv[1]) : 100000;
+  int records = 100000;
+  bool profile = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--profile") {
+      profile = true;
+    } else if (std::atoi(argv[i]) > 0) {
+      records = std::atoi(argv[i]);
+    }
+  }
   try {
-    return norvane::Run(records > 0 ? records : 100000);
+    return norvane::Run(records, profile);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "scanwinbench: %s\n", e.what());
     return 2;
