@@ -54,28 +54,35 @@ void LoadDataFile(DatabaseStream& stream, const std::string& path) {
   stream.Assign(std::move(text));
 }
 
-std::string ReadDbLine(DatabaseStream& stream, int* skippedLines) {
+bool ReadDbLineView(DatabaseStream& stream, std::string_view& line, int* skippedLines) {
   const auto& bytes = stream.bytes;
+  const char* text = reinterpret_cast<const char*>(bytes.data());
   // Each turn moves the position forward, so the loop ends on any input.
   while (stream.position < bytes.size()) {
     const std::size_t start = stream.position;
     const std::size_t window = std::min(kLineReadBytes, bytes.size() - start);
-    const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(start);
-    const auto cr = std::find(begin, begin + static_cast<std::ptrdiff_t>(window), '\r');
-    if (cr == begin + static_cast<std::ptrdiff_t>(window)) {
+    const void* cr = std::memchr(text + start, '\r', window);
+    if (cr == nullptr) {
       // No carriage return within a line's length: an over-long line, or a last
       // line without one. Skip past the next carriage return, if any.
-      const auto next = std::find(begin + static_cast<std::ptrdiff_t>(window), bytes.end(), '\r');
-      stream.position = next == bytes.end() ? bytes.size() : static_cast<std::size_t>(next - bytes.begin()) + 2;
-      if (skippedLines != nullptr && next != bytes.end()) ++*skippedLines;
+      const std::size_t from = start + window;
+      const void* next = std::memchr(text + from, '\r', bytes.size() - from);
+      stream.position = next == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const char*>(next) - text) + 2;
+      if (skippedLines != nullptr && next != nullptr) ++*skippedLines;
       continue;
     }
-    std::string line(begin, cr);
-    stream.position = static_cast<std::size_t>(cr - bytes.begin()) + 2;
-    if (stream.position >= bytes.size()) return "_end";
-    return line;
+    const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(cr) - text);
+    stream.position = end + 2;
+    if (stream.position >= bytes.size()) return false;
+    line = std::string_view(text + start, end - start);
+    return true;
   }
-  return "_end";
+  return false;
+}
+
+std::string ReadDbLine(DatabaseStream& stream, int* skippedLines) {
+  std::string_view line;
+  return ReadDbLineView(stream, line, skippedLines) ? std::string(line) : std::string("_end");
 }
 
 std::string ReadDbHeader(DatabaseStream& stream, const std::string& errorText) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/database_stream.h"
@@ -62,6 +63,9 @@ void LoadDataFile(DatabaseStream& stream, const std::string& path);
 // skippedLines, when given, grows by one for each line skipped, so that a
 // reader can keep counting the lines of the text.
 std::string ReadDbLine(DatabaseStream& stream, int* skippedLines = nullptr);
+// The same line as a view into the stream's bytes, valid until the stream
+// changes; false where ReadDbLine gives "_end" for the end of the stream.
+bool ReadDbLineView(DatabaseStream& stream, std::string_view& line, int* skippedLines = nullptr);
 
 // The first line, or errorText when there is none. The stream's read position
 // stays where it was.

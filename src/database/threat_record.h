@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "database/database_stream.h"
 #include "locations/system_folder_paths.h"
@@ -30,9 +31,9 @@ using PlaceholderExpander = std::function<std::string(const std::string&)>;
 // Parses one record line under the current root folder. Never fails: any line
 // gives a record, possibly with empty fields. The expander may be empty (no
 // expansion).
-TsVirName ParseRecordLine(const std::string& line, const std::string& root, const PlaceholderExpander& expand);
+TsVirName ParseRecordLine(std::string_view line, const std::string& root, const PlaceholderExpander& expand);
 // The same parse with the folder and file part left unexpanded.
-TsVirName ParseRecordLineAsWritten(const std::string& line, const std::string& root);
+TsVirName ParseRecordLineAsWritten(std::string_view line, const std::string& root);
 // Expands the folder and file part of a record parsed as written.
 TsVirName ExpandRecord(TsVirName record, const PlaceholderExpander& expand);
 
@@ -61,8 +62,8 @@ class ThreatRecordReader {
   int RecordCount() const { return recordCount_; }
 
  private:
-  bool ReadLine(std::string& line);
-  bool ApplyMarker(const char* marker, const std::string& folder, std::string& line, bool& atEnd);
+  bool ReadLine(std::string_view& line);
+  bool ApplyMarker(std::string_view marker, const std::string& folder, std::string_view& line, bool& atEnd);
 
   DatabaseStream& stream_;
   SystemFolders folders_;
