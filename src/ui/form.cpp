@@ -79,6 +79,25 @@ DWORD ExStyleFor(const FormOptions& o) {
   return ex;
 }
 
+// The outer rectangle of a window whose client area has the size asked (menu
+// bar included when it has one), placed as asked; CW_USEDEFAULT where the
+// system chooses.
+RECT PlacedRect(const FormOptions& o, DWORD style, DWORD exStyle, bool hasMenu, HWND owner) {
+  RECT r{0, 0, o.clientWidth, o.clientHeight};
+  AdjustWindowRectEx(&r, style, hasMenu, exStyle);
+  const LONG w = r.right - r.left, h = r.bottom - r.top;
+  if (o.placement == Placement::Default) return {CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT + w, CW_USEDEFAULT + h};
+  RECT area{};
+  if (o.placement == Placement::OwnerCenter && owner) {
+    GetWindowRect(owner, &area);
+  } else {
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  }
+  const LONG x = std::max(0L, area.left + (area.right - area.left - w) / 2);
+  const LONG y = std::max(0L, area.top + (area.bottom - area.top - h) / 2);
+  return {x, y, x + w, y + h};
+}
+
 }  // namespace
 
 void InitializeWindowing() {
@@ -105,21 +124,21 @@ void Form::Create(const FormOptions& options, HWND owner) {
   Complete();
 }
 
-void Form::CreateDeferred(const FormOptions& options, HWND owner) {
-  MakeWindow(options, owner);
-  ApplyClientSize(options.clientWidth, options.clientHeight);
-  Center(options.placement, owner);
-}
+void Form::CreateDeferred(const FormOptions& options, HWND owner) { MakeWindow(options, owner); }
 
 void Form::MakeWindow(const FormOptions& options, HWND owner) {
   InitializeWindowing();
   options_ = options;
   owner_ = owner;
   RegisterFormClass(options.className, WindowProc);
+  // Made in its place: under Wine each later move or resize of a top-level
+  // window costs about two milliseconds.
+  const RECT r = PlacedRect(options, StyleFor(options), ExStyleFor(options), false, owner);
   hwnd_ = CreateWindowExA(ExStyleFor(options), options.className.c_str(), options.caption.c_str(), StyleFor(options),
-                          CW_USEDEFAULT, CW_USEDEFAULT, options.clientWidth, options.clientHeight, owner, nullptr,
-                          GetModuleHandleA(nullptr), this);
+                          r.left, r.top, r.right - r.left, r.bottom - r.top, owner, nullptr, GetModuleHandleA(nullptr),
+                          this);
   if (!hwnd_) throw std::runtime_error("Cannot create window " + options.className);
+  Place();
   SetPropA(hwnd_, kFormProperty, reinterpret_cast<HANDLE>(1));
   font_ = CreateFontA(options.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, options.fontCharset,
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
@@ -132,8 +151,7 @@ void Form::Complete() {
   complete_ = true;
   CreateControls();
   // After the controls: a main menu made with them takes room from the client area.
-  ApplyClientSize(options_.clientWidth, options_.clientHeight);
-  Center(options_.placement, owner_);
+  Place();
   try {
     FormCreate();
   } catch (const std::exception& e) {
@@ -150,28 +168,27 @@ void Form::ApplyClientSize(int width, int height) {
   SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Form::Place() {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE));
+  const RECT wanted = PlacedRect(options_, style, exStyle, GetMenu(hwnd_) != nullptr, owner_);
+  RECT now{};
+  GetWindowRect(hwnd_, &now);
+  const int width = wanted.right - wanted.left, height = wanted.bottom - wanted.top;
+  if (options_.placement == Placement::Default) {
+    if (now.right - now.left != width || now.bottom - now.top != height)
+      SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  } else if (!EqualRect(&now, &wanted)) {
+    SetWindowPos(hwnd_, nullptr, wanted.left, wanted.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 void Form::SetClientSize(int width, int height) { ApplyClientSize(width, height); }
 
 SIZE Form::ClientSize() const {
   RECT r{};
   GetClientRect(hwnd_, &r);
   return {r.right - r.left, r.bottom - r.top};
-}
-
-void Form::Center(Placement placement, HWND owner) {
-  if (placement == Placement::Default) return;
-  RECT area{};
-  if (placement == Placement::OwnerCenter && owner) {
-    GetWindowRect(owner, &area);
-  } else {
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-  }
-  RECT self{};
-  GetWindowRect(hwnd_, &self);
-  const int w = self.right - self.left, h = self.bottom - self.top;
-  const int x = std::max(0L, area.left + (area.right - area.left - w) / 2);
-  const int y = std::max(0L, area.top + (area.bottom - area.top - h) / 2);
-  SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::Show() {

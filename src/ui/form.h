@@ -142,7 +142,9 @@ class Form : public Container {
   // The hidden top-level window with its font, without controls.
   void MakeWindow(const FormOptions& options, HWND owner);
   void ApplyClientSize(int width, int height);
-  void Center(Placement placement, HWND owner);
+  // The client size and place the options ask for; moves the window only
+  // when it is not there yet.
+  void Place();
 
   Interaction& interaction_;
   HWND hwnd_ = nullptr;

@@ -124,6 +124,53 @@ TEST(Form, ADeferredWindowGetsItsControlsOnceWhenFirstShown) {
   }
 }
 
+// A window is made in its place: centred on the work area, or on its owner,
+// with the client area asked for (menu bar apart), made whole or deferred.
+TEST(Form, IsCentredWithItsClientSize) {
+  ScriptedInteraction ui;
+  TestForm owner(ui);
+  FormOptions ownerOptions = TestOptions();
+  ownerOptions.clientWidth = 600;
+  ownerOptions.clientHeight = 500;
+  owner.Create(ownerOptions);
+  RECT workArea{}, ownerRect{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+  GetWindowRect(owner.hwnd(), &ownerRect);
+  const auto centreOf = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+  const struct {
+    const char* what;
+    Placement placement;
+    bool deferred;
+    RECT around;
+  } cases[] = {
+      {"on the screen, whole", Placement::ScreenCenter, false, workArea},
+      {"on the screen, deferred", Placement::ScreenCenter, true, workArea},
+      {"on its owner, whole", Placement::OwnerCenter, false, ownerRect},
+      {"on its owner, deferred", Placement::OwnerCenter, true, ownerRect},
+  };
+  for (const auto& c : cases) {
+    TestForm form(ui);
+    FormOptions options = TestOptions();
+    options.placement = c.placement;
+    if (c.deferred) form.CreateDeferred(options, owner.hwnd());
+    else form.Create(options, owner.hwnd());
+    if (!c.deferred) {
+      EXPECT_EQ(form.ClientSize().cx, 400) << c.what;
+      EXPECT_EQ(form.ClientSize().cy, 300) << c.what;
+    }
+    RECT r{};
+    GetWindowRect(form.hwnd(), &r);
+    EXPECT_NEAR(centreOf(r).x, centreOf(c.around).x, 1) << c.what;
+    EXPECT_NEAR(centreOf(r).y, centreOf(c.around).y, 1) << c.what;
+    form.Complete();
+    EXPECT_EQ(form.ClientSize().cx, 400) << c.what;
+    EXPECT_EQ(form.ClientSize().cy, 300) << c.what;
+    GetWindowRect(form.hwnd(), &r);
+    EXPECT_NEAR(centreOf(r).x, centreOf(c.around).x, 1) << c.what << ", with its menu bar";
+    EXPECT_NEAR(centreOf(r).y, centreOf(c.around).y, 1) << c.what << ", with its menu bar";
+  }
+}
+
 // A close request to a window never shown runs no close handler, whose work
 // would reach for controls that do not exist yet.
 TEST(Form, ClosingADeferredWindowDoesNothing) {
