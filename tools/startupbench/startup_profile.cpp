@@ -53,22 +53,33 @@ StepTimes ProfileOnce(const std::string& programFolder) {
   });
   ProgramWindows& w = *windows;
   step("TForm1 (database load, system check)", [&] { w.form1.Create(TForm1::Options()); });
-  step("TForm2 action window", [&] { w.form2.Create(TForm2::Options()); });
-  step("TForm3 full scan", [&] { w.form3.Create(TForm3::Options()); });
   step("TForm4 upgrading", [&] { w.form4.Create(TForm4::Options(), w.form1.hwnd()); });
-  step("TForm9 quarantine manager", [&] { w.form9.Create(TForm9::Options()); });
-  step("TfrmMain runtime & process manager", [&] { w.frmMain.Create(TfrmMain::Options()); });
-  step("TForm12 log optimizer", [&] { w.form12.Create(TForm12::Options()); });
-  step("TFormIG ignore list", [&] { w.formIG.Create(TFormIG::Options()); });
-  step("TFormL select language", [&] { w.formL.Create(TFormL::Options()); });
-  step("TFormR report manager", [&] { w.formR.Create(TFormR::Options()); });
-  step("Toptscan scan with options", [&] { w.optscan.Create(Toptscan::Options()); });
+  // The other nine as start-up makes them: the top-level window only.
+  struct Hidden {
+    ui::Form& form;
+    ui::FormOptions options;
+    const char* name;
+  };
+  const Hidden hidden[] = {{w.form2, TForm2::Options(), "TForm2 action window"},
+                           {w.form3, TForm3::Options(), "TForm3 full scan"},
+                           {w.form9, TForm9::Options(), "TForm9 quarantine manager"},
+                           {w.frmMain, TfrmMain::Options(), "TfrmMain runtime & process manager"},
+                           {w.form12, TForm12::Options(), "TForm12 log optimizer"},
+                           {w.formIG, TFormIG::Options(), "TFormIG ignore list"},
+                           {w.formL, TFormL::Options(), "TFormL select language"},
+                           {w.formR, TFormR::Options(), "TFormR report manager"},
+                           {w.optscan, Toptscan::Options(), "Toptscan scan with options"}};
+  step("nine hidden windows, top-level window only", [&] {
+    for (const Hidden& h : hidden) h.form.CreateDeferred(h.options);
+  });
   step("saved language", [&] { w.formL.LoadStartupLanguage(); });
   step("main window shown and painted", [&] {
     w.form1.Show();
     ui::ProcessMessages();
   });
   times.emplace_back("total in the process", total);
+  // What each hidden window's controls and creation handler cost at its first need.
+  for (const Hidden& h : hidden) Step((std::string("  controls of ") + h.name).c_str(), [&] { h.form.Complete(); });
   const struct {
     SystemToolList list;
     const char* name;
@@ -99,7 +110,8 @@ void PrintStartupProfile(const std::string& programFolder, int rounds) {
     const StepTimes times = ProfileOnce(programFolder);
     for (std::size_t i = 0; i < best.size() && i < times.size(); ++i) best[i].second = std::min(best[i].second, times[i].second);
   }
-  std::printf("  (best of %d rounds; the lists after the total are each read again on their own)\n", rounds);
+  std::printf("  (best of %d rounds; after the total: each hidden window's controls as made at its first\n"
+              "  need, and the lists, each read again on their own)\n", rounds);
   for (const auto& [what, ms] : best) std::printf("  %-44s %8.1f ms\n", what.c_str(), ms);
 }
 
