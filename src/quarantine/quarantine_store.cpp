@@ -8,7 +8,6 @@
 #include "platform/file_system.h"
 #include "quarantine/quarantine_coding.h"
 #include "quarantine/quarantine_lock.h"
-#include "scan/background_md5.h"
 #include "scan/md5_text.h"
 #include "base/path_text.h"
 
@@ -110,30 +109,31 @@ AddResult QuarantineStore::AddToQuarantine(const std::string& sourcePath, const 
   if (FindEntry(sourcePath)) return AddResult::AlreadyInQuarantine;
   const std::string addedText = LocalDateTimeText();
   if (!CreateFolder(folder_)) return AddResult::CannotCreateFolder;
+  MarkStep("lock, index read, folder");
 
   TQFileList entry;
   entry.OriginalPath = sourcePath;
   entry.StoredPath = FreeStoredPath(NameOf(sourcePath));
   entry.TaskName = taskName;
   entry.AddedText = addedText;
+  MarkStep("free stored name");
 
-  // Hashed on another core while this one codes: the hash would otherwise
-  // cost about half as much again as the coding.
-  BackgroundMd5Digest digest;
+  // Hashed as read, by the copy's own thread, while this one codes: the hash
+  // would otherwise cost about half as much again as the coding.
+  Md5Digest digest;
+  CopyObservers observers;
+  if (!md5.empty()) observers.asRead = [&](const std::uint8_t* data, std::size_t size) { digest.Feed(data, size); };
   BlockCopyResult copied;
   try {
     QuarantineCoding coding(password_, CodingDirection::Store);
     copied = CopyFileInBlocks(
-        sourcePath, entry.StoredPath,
-        [&](std::uint8_t* data, std::size_t size) {
-          if (!md5.empty()) digest.Feed(data, size);
-          coding.Code(data, size);
-        },
-        between_);
+        sourcePath, entry.StoredPath, [&](std::uint8_t* data, std::size_t size) { coding.Code(data, size); },
+        between_, observers, stepEnded_);
   } catch (const std::exception&) {
     RemoveFile(entry.StoredPath);
     return AddResult::CannotCopy;
   }
+  MarkStep("flush");
   if (copied != BlockCopyResult::Copied) return AddResult::CannotCopy;
   if (!md5.empty()) entry.Md5 = digest.FinishText();
 
@@ -144,6 +144,7 @@ AddResult QuarantineStore::AddToQuarantine(const std::string& sourcePath, const 
     RemoveFile(entry.StoredPath);
     return AddResult::IndexNotSaved;
   }
+  MarkStep("index saved");
   return AddResult::Added;
 }
 
@@ -156,6 +157,7 @@ RestoreResult QuarantineStore::RestoreFromQuarantine(const std::string& original
   const TQFileList entry = *found;
   const std::string copy = CopyPathOf(entry);
   if (copy.empty() || !FileExists(copy)) return RestoreResult::StoredCopyMissing;
+  MarkStep("lock, index read, copy found");
 
   const std::string folder = WithTrailingBackslash(destinationFolder);
   if (!folder.empty() && !CreateFolderChain(folder)) return RestoreResult::CannotWriteTarget;
@@ -164,23 +166,25 @@ RestoreResult QuarantineStore::RestoreFromQuarantine(const std::string& original
   for (unsigned n = 1; FileExists(temporary) || FolderExists(temporary); ++n) {
     temporary = target + ".restoring" + std::to_string(n);
   }
+  MarkStep("target folder, temporary name");
 
+  // The temporary file is written once, and what was written is hashed on
+  // the way out by the copy's own thread: no second pass over the file.
   const bool checkMd5 = IsMd5Text(entry.Md5);
-  BackgroundMd5Digest digest;
+  Md5Digest digest;
+  CopyObservers observers;
+  if (checkMd5) observers.asWritten = [&](const std::uint8_t* data, std::size_t size) { digest.Feed(data, size); };
   BlockCopyResult copied;
   try {
     QuarantineCoding coding(password_, CodingDirection::Restore);
     copied = CopyFileInBlocks(
-        copy, temporary,
-        [&](std::uint8_t* data, std::size_t size) {
-          coding.Code(data, size);
-          if (checkMd5) digest.Feed(data, size);
-        },
-        between_);
+        copy, temporary, [&](std::uint8_t* data, std::size_t size) { coding.Code(data, size); }, between_,
+        observers, stepEnded_);
   } catch (const std::exception&) {
     RemoveFile(temporary);
     return RestoreResult::CannotWriteTarget;
   }
+  MarkStep("flush");
   if (copied == BlockCopyResult::SourceUnreadable) return RestoreResult::StoredCopyUnreadable;
   if (copied != BlockCopyResult::Copied) return RestoreResult::CannotWriteTarget;
   if (checkMd5 && !EqualsIgnoringCase(digest.FinishText(), entry.Md5)) {
@@ -191,13 +195,18 @@ RestoreResult QuarantineStore::RestoreFromQuarantine(const std::string& original
     RemoveFile(temporary);
     return RestoreResult::CannotWriteTarget;
   }
+  MarkStep("put in place");
 
   if (!DeleteFileWithRetries(copy, kDeleteAttempts, kDeleteDelayMilliseconds, between_)) {
     // Keep the entry, so the copy stays indexed and can be removed later.
     return RestoreResult::RestoredCopyKept;
   }
+  MarkStep("stored copy deleted");
   DropEntriesOf(entry.OriginalPath);
-  return SaveQuarantineIndex(indexPath_) ? RestoreResult::Restored : RestoreResult::IndexNotSaved;
+  MarkStep("entries dropped");
+  const bool saved = SaveQuarantineIndex(indexPath_);
+  MarkStep("index saved");
+  return saved ? RestoreResult::Restored : RestoreResult::IndexNotSaved;
 }
 
 bool QuarantineStore::DropEntriesOf(const std::string& originalPath) {

@@ -38,6 +38,8 @@ class QuarantineStore : public QuarantineActionStore {
   void SetPassword(std::string password) { password_ = std::move(password); }
   // Run before every block of a copy, so that a window stays responsive.
   void SetBetweenBlocks(quarantine_io::BetweenBlocks between) { between_ = std::move(between); }
+  // Told as each step of an add or a restore ends (a benchmark's split).
+  void SetStepEnded(quarantine_io::StepEnded stepEnded) { stepEnded_ = std::move(stepEnded); }
 
   // Stores a coded copy of sourcePath and indexes it. A file whose name is
   // already taken in the folder gets a numbered name ("a.exe.1"). When md5 is
@@ -86,12 +88,16 @@ class QuarantineStore : public QuarantineActionStore {
   bool DropEntriesOf(const std::string& originalPath);
   const TQFileList* FindEntry(const std::string& originalPath) const;
   std::string FreeStoredPath(const std::string& fileName) const;
+  void MarkStep(const char* step) const {
+    if (stepEnded_) stepEnded_(step);
+  }
 
   std::string programFolder_;
   std::string folder_;
   std::string indexPath_;
   std::string password_;
   quarantine_io::BetweenBlocks between_;
+  quarantine_io::StepEnded stepEnded_;
   QuarantineEntries entries_;
   bool loaded_ = false;
 };

@@ -316,21 +316,38 @@ TEST_F(QuarantineStoreTest, AnAddWhoseIndexCannotBeSavedLeavesNoCopyBehind) {
 
 // ---- failed restores keep the copy ------------------------------------------------
 
+// The check covers every byte written: a change anywhere in the copy, also in a
+// transfer hashed while a later one is decoded, refuses the whole restore.
 TEST_F(QuarantineStoreTest, TamperedCopyIsRefusedAndLeftAsItWas) {
-  const Bytes content = RandomBytes(4100, 17);
-  const std::string source = Plant("tampered.exe", content);
-  QuarantineStore store = NewRun();
-  ASSERT_EQ(store.AddToQuarantine(source, "Trojan.X", Md5Text(content)), AddResult::Added);
-  const std::string stored = store.Entries()[0].StoredPath;
-  Bytes copy = ReadBytes(stored);
-  copy[4000] ^= 0x01;
-  WriteBytes(stored, copy);
-  ASSERT_TRUE(DeleteFileA(source.c_str()));
+  const std::size_t transfer = quarantine_io::kCopyTransferSize;
+  const struct {
+    const char* what;
+    std::size_t size, changedAt;
+  } cases[] = {
+      {"a small file", 4100, 4000},
+      {"the second of three transfers", 2 * transfer + 13, transfer + 5},
+      {"the short last block", 2 * transfer + 13, 2 * transfer + 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes content = RandomBytes(c.size, 17);
+    const std::string source = Plant("tampered.exe", content);
+    QuarantineStore store = NewRun();
+    ASSERT_EQ(store.AddToQuarantine(source, "Trojan.X", Md5Text(content)), AddResult::Added);
+    const std::string stored = store.Entries()[0].StoredPath;
+    Bytes copy = ReadBytes(stored);
+    copy[c.changedAt] ^= 0x01;
+    WriteBytes(stored, copy);
+    ASSERT_TRUE(DeleteFileA(source.c_str()));
+    const std::string index = ReadText(IndexFile());
 
-  EXPECT_EQ(store.RestoreFromQuarantine(source, files_), RestoreResult::Md5Mismatch);
-  EXPECT_EQ(ReadBytes(stored), copy);
-  EXPECT_TRUE(store.IsInQuarantine(source));
-  EXPECT_TRUE(NamesIn(files_).empty()) << "neither the file nor a temporary one is left";
+    EXPECT_EQ(store.RestoreFromQuarantine(source, files_), RestoreResult::Md5Mismatch);
+    EXPECT_EQ(ReadBytes(stored), copy);
+    EXPECT_TRUE(store.IsInQuarantine(source));
+    EXPECT_EQ(ReadText(IndexFile()), index);
+    EXPECT_TRUE(NamesIn(files_).empty()) << "neither the file nor a temporary one is left";
+    ASSERT_EQ(store.ClearQuarantine(), ClearResult::Cleared);
+  }
 }
 
 // The scan's MD5 may be older than the file: the entry records the bytes stored.

@@ -1,18 +1,23 @@
-// quarantinebench [megabytes [rounds]]: times keeping a file in the quarantine
-// and putting it back, side by side with the least each must do, measured in
-// the same rounds:
+// quarantinebench [--profile] [megabytes [rounds]]: times keeping a file in
+// the quarantine and putting it back, side by side with the least each must do,
+// measured in the same rounds:
 //   add      the system's CopyFileA of the file, plus the coding of its bytes in
-//            memory (the cipher the format fixes);
-//   restore  the same, plus one MD5 pass over the file (the check of what was
-//            written).
+//            memory in the storing direction (the cipher the format fixes);
+//   restore  CopyFileA, the coding in the restoring direction, plus one MD5
+//            pass over the file (the check of what was written).
 // A 64 MiB file of pseudo-random bytes by default, the median of 5 rounds, each
 // round taking every measurement in turn. Prints the times, the ratios and the
-// rows of scripts/bench's table. Run it through scripts/bench-quarantine, in a
-// throwaway Wine prefix.
+// rows of scripts/bench's table. With --profile it also prints where the time
+// of each goes, step by step, and what the block copy costs alone and with each
+// of its filters. Run it through scripts/bench-quarantine, in a throwaway Wine
+// prefix.
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,7 +50,93 @@ double FlushSeconds(const std::string& path) {
   return seconds;
 }
 
-int Run(int megabytes, int rounds) {
+// The steps of one store call as the store names them, each with its seconds,
+// and what follows the last named step (returning, tidying up).
+class StepClock {
+ public:
+  quarantine_io::StepEnded Listener() {
+    return [this](const char* step) { Ended(step); };
+  }
+  template <typename Work>
+  void Time(Work&& work) {
+    last_ = std::chrono::steady_clock::now();
+    work();
+    Ended("(rest of the call)");
+  }
+  // Medians per step, in the order the steps came.
+  void Print(const char* title) const {
+    std::printf("%s, step by step (medians):\n", title);
+    double total = 0;
+    for (const std::string& step : order_) {
+      const double seconds = bench::MedianOf(seconds_.at(step));
+      total += seconds;
+      std::printf("  %-34s %8.1f ms\n", step.c_str(), seconds * 1000);
+    }
+    std::printf("  %-34s %8.1f ms\n", "(sum of the medians)", total * 1000);
+  }
+
+ private:
+  void Ended(const char* step) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!seconds_.count(step)) order_.push_back(step);
+    seconds_[step].push_back(std::chrono::duration<double>(now - last_).count());
+    last_ = now;
+  }
+
+  std::chrono::steady_clock::time_point last_;
+  std::vector<std::string> order_;
+  std::map<std::string, std::vector<double>> seconds_;
+};
+
+// The block copy alone and with each filter the store puts on it, so that the
+// copy's share splits into reading and writing, coding and hashing. One call
+// is one round of each.
+class BlockCopyProfile {
+ public:
+  void Round(const std::string& source, const std::string& copy) {
+    using namespace quarantine_io;
+    const struct {
+      const char* name;
+      bool code, hash;
+    } variants[] = {{"copy, no filter", false, false},
+                    {"copy, coding", true, false},
+                    {"copy, MD5 as written", false, true},
+                    {"copy, coding, MD5 as written", true, true}};
+    for (const auto& v : variants) {
+      Add(v.name, bench::SecondsOf([&] {
+            QuarantineCoding coding(kDefaultQuarantinePassword, CodingDirection::Restore);
+            Md5Digest digest;
+            CopyObservers observers;
+            if (v.hash) observers.asWritten = [&](const std::uint8_t* data, std::size_t size) { digest.Feed(data, size); };
+            CopyFileInBlocks(
+                source, copy,
+                [&](std::uint8_t* data, std::size_t size) {
+                  if (v.code) coding.Code(data, size);
+                },
+                {}, observers);
+            digest.FinishText();
+          }));
+      DeleteFileA(copy.c_str());
+    }
+  }
+  void Print() const {
+    std::printf("block copy (%zu KiB transfers, %zu-byte blocks), flush included (medians):\n",
+                quarantine_io::kCopyTransferSize >> 10, quarantine_io::kCopyBlockSize);
+    for (const std::string& name : order_) {
+      std::printf("  %-34s %8.1f ms\n", name.c_str(), bench::MedianOf(seconds_.at(name)) * 1000);
+    }
+  }
+
+ private:
+  void Add(const std::string& name, double seconds) {
+    if (!seconds_.count(name)) order_.push_back(name);
+    seconds_[name].push_back(seconds);
+  }
+  std::vector<std::string> order_;
+  std::map<std::string, std::vector<double>> seconds_;
+};
+
+int Run(int megabytes, int rounds, bool profile) {
   const std::string folder = MakeScratchFolder();
   const std::string source = folder + "sample.bin";
   const std::string copy = folder + "restored\\copy.bin";
@@ -63,16 +154,22 @@ int Run(int megabytes, int rounds) {
   const std::string md5 = Md5TextOf(bytes.data(), bytes.size());
   // Coded in place round after round: the coding costs the same whatever the bytes.
   std::vector<std::uint8_t> coded = bytes;
+  const auto codingSeconds = [&](CodingDirection direction) {
+    return bench::SecondsOf(
+        [&] { QuarantineCoding(kDefaultQuarantinePassword, direction).Code(coded.data(), coded.size()); });
+  };
 
   QuarantineStore store(folder + "program\\", kDefaultQuarantinePassword);
-  std::vector<double> copies, codings, hashes, flushes, adds, restores;
+  StepClock addSteps, restoreSteps;
+  BlockCopyProfile blockCopy;
+  std::vector<double> copies, storeCodings, restoreCodings, hashes, flushes, adds, restores;
   bool ok = true;
   for (int round = 0; round < rounds && ok; ++round) {
     copies.push_back(bench::SecondsOf([&] { ok = ok && CopyFileA(source.c_str(), copy.c_str(), FALSE); }));
     flushes.push_back(FlushSeconds(copy));
     DeleteFileA(copy.c_str());
-    codings.push_back(bench::SecondsOf(
-        [&] { QuarantineCoding(kDefaultQuarantinePassword, CodingDirection::Store).Code(coded.data(), coded.size()); }));
+    storeCodings.push_back(codingSeconds(CodingDirection::Store));
+    restoreCodings.push_back(codingSeconds(CodingDirection::Restore));
     hashes.push_back(bench::SecondsOf([&] { ok = ok && bench::ReadLoopMd5Text(source, 1u << 20) == md5; }));
 
     adds.push_back(bench::SecondsOf([&] { ok = ok && store.AddToQuarantine(source, "bench", md5) == AddResult::Added; }));
@@ -84,6 +181,23 @@ int Run(int megabytes, int rounds) {
     restores.push_back(bench::SecondsOf(
         [&] { ok = ok && store.RestoreFromQuarantine(source, restoredFolder) == RestoreResult::Restored; }));
     DeleteFileA(restored.c_str());
+
+    if (profile) {
+      // Rounds of their own: the timing of each step costs a little.
+      store.SetStepEnded(addSteps.Listener());
+      addSteps.Time([&] { ok = ok && store.AddToQuarantine(source, "bench", md5) == AddResult::Added; });
+      store.SetStepEnded(restoreSteps.Listener());
+      restoreSteps.Time(
+          [&] { ok = ok && store.RestoreFromQuarantine(source, restoredFolder) == RestoreResult::Restored; });
+      store.SetStepEnded({});
+      DeleteFileA(restored.c_str());
+      blockCopy.Round(source, copy);
+    }
+  }
+  if (ok && profile) {
+    addSteps.Print("AddToQuarantine");
+    restoreSteps.Print("RestoreFromQuarantine");
+    blockCopy.Print();
   }
   DeleteFileA(source.c_str());
   if (!ok) {
@@ -91,20 +205,27 @@ int Run(int megabytes, int rounds) {
     return 1;
   }
 
-  const double copySeconds = bench::MedianOf(copies), codingSeconds = bench::MedianOf(codings);
-  const double hashSeconds = bench::MedianOf(hashes);
+  const double copySeconds = bench::MedianOf(copies), hashSeconds = bench::MedianOf(hashes);
+  const double storeCodingSeconds = bench::MedianOf(storeCodings);
+  const double restoreCodingSeconds = bench::MedianOf(restoreCodings);
   const double addSeconds = bench::MedianOf(adds), restoreSeconds = bench::MedianOf(restores);
-  const double addFloor = copySeconds + codingSeconds;
-  const double restoreFloor = addFloor + hashSeconds;
+  // Each against the coding it must do. The restoring direction is slower: each
+  // block's cipher call waits for the one before (the feedback takes its
+  // output), while storing can start the next block's at once.
+  const double addFloor = copySeconds + storeCodingSeconds;
+  const double restoreFloor = copySeconds + restoreCodingSeconds + hashSeconds;
   std::printf("file: %d MiB, median of %d rounds\n", megabytes, rounds);
-  std::printf("CopyFileA:                 %8.1f ms\n", copySeconds * 1000);
-  std::printf("coding in memory:          %8.1f ms\n", codingSeconds * 1000);
-  std::printf("MD5 pass over the file:    %8.1f ms\n", hashSeconds * 1000);
-  std::printf("(FlushFileBuffers of it:   %8.1f ms, in neither floor)\n", bench::MedianOf(flushes) * 1000);
-  std::printf("AddToQuarantine:           %8.1f ms  ratio %.2f to copy + coding\n", addSeconds * 1000,
+  std::printf("CopyFileA:                   %8.1f ms\n", copySeconds * 1000);
+  std::printf("coding in memory, storing:   %8.1f ms\n", storeCodingSeconds * 1000);
+  std::printf("coding in memory, restoring: %8.1f ms\n", restoreCodingSeconds * 1000);
+  std::printf("MD5 pass over the file:      %8.1f ms\n", hashSeconds * 1000);
+  std::printf("(FlushFileBuffers of it:     %8.1f ms, in neither floor)\n", bench::MedianOf(flushes) * 1000);
+  std::printf("AddToQuarantine:             %8.1f ms  ratio %.2f to copy + storing coding\n", addSeconds * 1000,
               addSeconds / addFloor);
-  std::printf("RestoreFromQuarantine:     %8.1f ms  ratio %.2f to copy + coding + MD5 (MD5 checked)\n",
-              restoreSeconds * 1000, restoreSeconds / restoreFloor);
+  std::printf("RestoreFromQuarantine:       %8.1f ms  ratio %.2f to copy + restoring coding + MD5 (MD5 checked);\n"
+              "                                         %.2f with the storing coding in the floor instead\n",
+              restoreSeconds * 1000, restoreSeconds / restoreFloor,
+              restoreSeconds / (copySeconds + storeCodingSeconds + hashSeconds));
   const std::string size = std::to_string(megabytes) + " MiB";
   bench::PrintBenchRow(("Quarantine add, " + size).c_str(), addSeconds, addFloor, addSeconds / addFloor, "<= 1.15");
   bench::PrintBenchRow(("Quarantine restore, " + size + ", MD5 checked").c_str(), restoreSeconds, restoreFloor,
@@ -116,7 +237,12 @@ int Run(int megabytes, int rounds) {
 }  // namespace norvane
 
 int main(int argc, char** argv) {
+  const bool profile = argc > 1 && std::strcmp(argv[1], "--profile") == 0;
+  if (profile) {
+    --argc;
+    ++argv;
+  }
   const int megabytes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 64;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-  return norvane::Run(megabytes, rounds);
+  return norvane::Run(megabytes, rounds, profile);
 }
