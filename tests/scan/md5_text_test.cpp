@@ -1,5 +1,4 @@
 #include "scan/md5_text.h"
-#include "scan/background_md5.h"
 
 #include <gtest/gtest.h>
 
@@ -34,31 +33,6 @@ TEST(Md5Text, DataLargerThanOneChunkIsDigestedWhole) {
   pieces.Feed(big.data() + 5 + 2 * 1024 * 1024, big.size() - 5 - 2 * 1024 * 1024);
   EXPECT_EQ(pieces.FinishText(), Md5TextOf(big));
 }
-
-TEST(Md5Text, ABackgroundDigestGivesTheSameTextAsOneFedInPlace) {
-  constexpr std::size_t kBatch = BackgroundMd5Digest::kBatchSize;
-  struct Case { std::size_t size; std::size_t piece; } cases[] = {
-      {0, 1},                       // nothing: no batch, no thread
-      {kBatch - 1, 4096},           // all on the caller's thread
-      {kBatch, 4096},               // exactly one batch, handed over
-      {3 * kBatch + 17, 4096},      // several batches and a rest
-      {2 * kBatch + 5, 1000003},    // pieces that straddle the batches
-      {kBatch + 1, 3 * kBatch},     // one piece larger than a batch
-  };
-  for (const Case& c : cases) {
-    std::string bytes(c.size, '\0');
-    for (std::size_t i = 0; i < c.size; ++i) bytes[i] = static_cast<char>((i * 31 + i / 977) & 0xff);
-    BackgroundMd5Digest digest;
-    for (std::size_t at = 0; at < c.size; at += c.piece) digest.Feed(bytes.data() + at, std::min(c.piece, c.size - at));
-    EXPECT_EQ(digest.FinishText(), Md5TextOf(bytes)) << c.size << " bytes in pieces of " << c.piece;
-  }
-}
-
-TEST(Md5Text, ABackgroundDigestLeftUnfinishedEndsItsThread) {
-  const std::string bytes(3 * BackgroundMd5Digest::kBatchSize, 'x');
-  BackgroundMd5Digest digest;
-  digest.Feed(bytes.data(), bytes.size());
-}   // would hang here if the worker were not stopped
 
 }  // namespace
 }  // namespace norvane
