@@ -275,12 +275,13 @@ int RunMemory() {
   RemoveBenchWindowsFiles();
 
   const double textMiB = MiB(text.size());
-  const double bound = 2 * textMiB + 30;
+  // Twice the text plus 30 MB (decimal megabytes, as the bound is stated).
+  const double bound = 2 * textMiB + MiB(30'000'000);
   std::printf("decompressed database:        %.1f MiB (%d records)\n", textMiB, plan.records);
   std::printf("peak working set, loaded:     %.1f MiB\n", MiB(afterLoad));
   std::printf("peak working set, scanned:    %.1f MiB (quick scan of %.1f s, ended with \"%s\")\n", MiB(afterScan),
               scanSeconds, endCaption);
-  std::printf("bound (twice the text + 30):  %.1f MiB: %s\n", bound,
+  std::printf("bound (twice the text + 30 MB): %.1f MiB: %s\n", bound,
               MiB(afterLoad) < bound && MiB(afterScan) < bound ? "kept" : "exceeded");
   return MiB(afterScan) < bound ? 0 : 1;
 }
