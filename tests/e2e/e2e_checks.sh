@@ -10,6 +10,19 @@ e2e_require() {
   done
 }
 
+# e2e_program_folder <folder> <file...>: a program folder of the test's own with
+# copies of the named build outputs and no update check; sets GUI_BIN to it.
+# (The quarantine and the lists live beside the executable, so each test keeps
+# its own away from the build's bin folder and the other tests.)
+e2e_program_folder() {
+  GUI_BIN=$1
+  shift
+  rm -rf "$GUI_BIN"
+  mkdir -p "$GUI_BIN"
+  for file in "$@"; do cp -r "$build/bin/$file" "$GUI_BIN/"; done
+  printf '[Settings]\r\nUpdateServer=\r\n' >"$GUI_BIN/norvane.ini"
+}
+
 failures=0
 passed=0
 check() {   # check <what> <command...>

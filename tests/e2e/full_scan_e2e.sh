@@ -19,12 +19,7 @@ GUI_LOG=$out/full-scan-e2e.log
 # shellcheck source=e2e_checks.sh
 . "$top/tests/e2e/e2e_checks.sh"
 e2e_require "$build/bin" norvane.exe nvui_driver.exe files.dat
-# A program folder of its own, without an update check.
-GUI_BIN=$out/full-scan-program
-rm -rf "$GUI_BIN"
-mkdir -p "$GUI_BIN"
-for file in norvane.exe nvui_driver.exe files.dat; do cp "$build/bin/$file" "$GUI_BIN/"; done
-printf '[Settings]\r\nUpdateServer=\r\n' >"$GUI_BIN/norvane.ini"
+e2e_program_folder "$out/full-scan-program" norvane.exe nvui_driver.exe files.dat
 
 drive_d=$out/full-scan-drive-d
 cleanup() {

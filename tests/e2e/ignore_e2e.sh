@@ -16,12 +16,8 @@ GUI_LOG=$out/ignore-e2e.log
 # shellcheck source=e2e_checks.sh
 . "$top/tests/e2e/e2e_checks.sh"
 e2e_require "$build/bin" norvane.exe nvui_driver.exe files.dat
-# A program folder of its own, with its two lists and no update check.
-GUI_BIN=$out/ignore-program
-rm -rf "$GUI_BIN"
-mkdir -p "$GUI_BIN"
-for file in norvane.exe nvui_driver.exe files.dat; do cp "$build/bin/$file" "$GUI_BIN/"; done
-printf '[Settings]\r\nUpdateServer=\r\n' >"$GUI_BIN/norvane.ini"
+# A program folder of its own, with its two lists.
+e2e_program_folder "$out/ignore-program" norvane.exe nvui_driver.exe files.dat
 printf '2\r\nFile\r\nC:\\tools\\nvtrusted.exe\r\nTrusted tool\r\n0123456789abcdef0123456789abcdef\r\n0\r\n0\r\n0\r\n0\r\n''Folder\r\nC:\\Builds;\r\n\r\n\r\n0\r\n0\r\n0\r\n1\r\n' \
   >"$GUI_BIN/FileIgnoreL.fil"
 printf '1\r\n1\r\nSoftware\\Microsoft\\Windows\\CurrentVersion\\Run\r\nNvTrustedTool\r\nKept on purpose\r\nC:\\tools\\nvtrusted.exe\r\n0\r\n' \

@@ -18,15 +18,8 @@ GUI_LOG=$out/language-e2e.log
 # shellcheck source=e2e_checks.sh
 . "$top/tests/e2e/e2e_checks.sh"
 e2e_require "$build/bin" norvane.exe nvui_driver.exe nvshow_action_window.exe files.dat Languages/Deutsch.vlng
-# A program folder of its own, with the build's Languages folder and no update check.
-GUI_BIN=$out/language-program
-rm -rf "$GUI_BIN"
-mkdir -p "$GUI_BIN"
-for file in norvane.exe nvui_driver.exe nvshow_action_window.exe files.dat; do
-  cp "$build/bin/$file" "$GUI_BIN/"
-done
-cp -r "$build/bin/Languages" "$GUI_BIN/"
-printf '[Settings]\r\nUpdateServer=\r\n' >"$GUI_BIN/norvane.ini"
+e2e_program_folder "$out/language-program" norvane.exe nvui_driver.exe nvshow_action_window.exe files.dat \
+  Languages
 
 trap e2e_stop_session EXIT
 

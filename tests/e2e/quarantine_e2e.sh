@@ -20,15 +20,8 @@ GUI_LOG=$out/quarantine-e2e.log
 programs="norvane.exe nvui_driver.exe nvquarantine_fill.exe files.dat"
 # shellcheck disable=SC2086
 e2e_require "$build/bin" $programs
-# The quarantine lives beside the executable: a copy of the program keeps this
-# test's quarantine away from the build's bin folder and the other tests.
-GUI_BIN=$out/quarantine-program
-rm -rf "$GUI_BIN"
-mkdir -p "$GUI_BIN"
-for program in $programs; do
-  cp "$build/bin/$program" "$GUI_BIN/"
-done
-printf '[Settings]\r\nUpdateServer=\r\n' >"$GUI_BIN/norvane.ini"   # no update check
+# shellcheck disable=SC2086 # the list of programs is split on purpose
+e2e_program_folder "$out/quarantine-program" $programs
 
 trap e2e_stop_session EXIT
 

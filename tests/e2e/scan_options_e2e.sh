@@ -16,12 +16,7 @@ GUI_LOG=$out/scan-options-e2e.log
 # shellcheck source=e2e_checks.sh
 . "$top/tests/e2e/e2e_checks.sh"
 e2e_require "$build/bin" norvane.exe nvui_driver.exe files.dat
-# A program folder of its own, with no update check.
-GUI_BIN=$out/scan-options-program
-rm -rf "$GUI_BIN"
-mkdir -p "$GUI_BIN"
-for file in norvane.exe nvui_driver.exe files.dat; do cp "$build/bin/$file" "$GUI_BIN/"; done
-printf '[Settings]\r\nUpdateServer=\r\n' >"$GUI_BIN/norvane.ini"
+e2e_program_folder "$out/scan-options-program" norvane.exe nvui_driver.exe files.dat
 
 trap e2e_stop_session EXIT
 
