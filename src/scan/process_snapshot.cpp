@@ -104,7 +104,10 @@ QuerySystemInformation SystemInformationQuery() {
 template <typename Visit>
 bool ForEachProcessName(Visit visit) {
   const QuerySystemInformation query = SystemInformationQuery();
-  std::vector<unsigned char> buffer(256 * 1024);
+  // One buffer per thread, kept between looks: under Wine a fresh 256 KiB
+  // buffer costs about a third as much again as the query itself, and the
+  // scan looks once per hit.
+  thread_local std::vector<unsigned char> buffer(256 * 1024);
   NTSTATUS status = -1;
   for (int attempt = 0; query && attempt < 4; ++attempt) {
     ULONG needed = 0;
