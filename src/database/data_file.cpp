@@ -36,7 +36,7 @@ std::vector<std::uint8_t> DecodeDataFileImage(std::vector<std::uint8_t> image) {
   DecodeBuffer(image.data(), image.size(), image.data(), DataFileKey, image.size());
   if (!IsBzip2Stream(image)) return image;
   std::vector<std::uint8_t> text;
-  const std::string problem = DecompressWholeStream(image, DecompressedSizeLimit(image.size()), text);
+  const std::string problem = DecompressStream(image, DecompressedSizeLimit(image.size()), text);
   if (!problem.empty()) throw DamagedDataFileError(problem);
   return text;
 }

@@ -1,11 +1,11 @@
 #include "database/data_file.h"
 
-#include <bzlib.h>
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "base/message_texts.h"
+#include "bzip2_fixtures.h"
 #include "database/bzip2_payload.h"
 #include "test_files.h"
 
@@ -13,6 +13,7 @@ namespace norvane {
 namespace {
 
 using testing::Bytes;
+using testing::Bzip2Compress;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
@@ -23,17 +24,6 @@ std::string Db(std::initializer_list<std::string> records) {
   std::string text = kHeader + "\r\n";
   for (const auto& r : records) text += r + "\r\n";
   return text + "_end\r\n";
-}
-
-std::vector<std::uint8_t> Compress(const std::vector<std::uint8_t>& plain, int blockSize100k = 9) {
-  unsigned int capacity = static_cast<unsigned int>(plain.size() + plain.size() / 100 + 600);
-  std::vector<std::uint8_t> out(capacity);
-  EXPECT_EQ(BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &capacity,
-                                     reinterpret_cast<char*>(const_cast<std::uint8_t*>(plain.data())),
-                                     static_cast<unsigned int>(plain.size()), blockSize100k, 0, 0),
-            BZ_OK);
-  out.resize(capacity);
-  return out;
 }
 
 std::vector<std::uint8_t> Scrambled(std::vector<std::uint8_t> payload) {
@@ -55,7 +45,7 @@ std::vector<std::string> AllLines(DatabaseStream& stream) {
 TEST(LoadDataFile, CompressedAndPlainFormsLoadToIdenticalStreams) {
   TempFolder dir;
   const auto text = Bytes(Db({"[A]:a.exe", "[B]:b.exe"}));
-  WriteBytes(dir.File("packed.dat"), Scrambled(Compress(text)));
+  WriteBytes(dir.File("packed.dat"), Scrambled(Bzip2Compress(text)));
   WriteBytes(dir.File("plain.dat"), Scrambled(text));
   DatabaseStream packed, plain;
   LoadDataFile(packed, dir.File("packed.dat"));
@@ -72,7 +62,7 @@ TEST(LoadDataFile, DamagedFilesAreRefusedAndKeepTheStream) {
   std::mt19937 rng(5000);
   std::vector<std::uint8_t> noise(5000);
   for (auto& b : noise) b = static_cast<std::uint8_t>(rng());
-  const auto packed = Compress(Bytes(Db({"[A]:a.exe", "[B]:b.exe"})));
+  const auto packed = Bzip2Compress(Bytes(Db({"[A]:a.exe", "[B]:b.exe"})));
   auto flipped = packed;
   flipped[packed.size() / 2] ^= 0xFF;
   auto trailing = packed;
@@ -113,7 +103,7 @@ TEST(LoadDataFile, DamagedFilesAreRefusedAndKeepTheStream) {
 TEST(LoadDataFile, AnyFourCharacterTerminatorAndNoRecordsAreWhole) {
   TempFolder dir;
   for (const std::string& text : {kHeader + "\r\n_end\r\n", kHeader + "\r\n[A]:a.exe\r\nEND!\r\n"}) {
-    WriteBytes(dir.File("files.dat"), Scrambled(Compress(Bytes(text))));
+    WriteBytes(dir.File("files.dat"), Scrambled(Bzip2Compress(Bytes(text))));
     DatabaseStream stream;
     LoadDataFile(stream, dir.File("files.dat"));
     EXPECT_EQ(stream.Text(), text);
@@ -135,7 +125,7 @@ TEST(LoadDataFile, TextOverTheSizeLimitIsRefused) {
   std::string body;
   while (body.size() < 4000000) body += "[Bomb]:bomb.exe\r\n";
   const auto text = Bytes(kHeader + "\r\n" + body + "_end\r\n");
-  const auto packed = Compress(text);
+  const auto packed = Bzip2Compress(text);
   ASSERT_GT(text.size(), 100 * packed.size());
   TempFolder dir;
   WriteBytes(dir.File("bomb.dat"), Scrambled(packed));
@@ -154,7 +144,7 @@ TEST(LoadDataFile, TextOverTheSizeLimitIsRefused) {
 
 TEST(DecompressWholeStream, OutputOfExactlyTheLimitIsWhole) {
   const auto text = Bytes(Db({"[A]:a.exe"}));
-  const auto packed = Compress(text);
+  const auto packed = Bzip2Compress(text);
   std::vector<std::uint8_t> out;
   EXPECT_EQ(DecompressWholeStream(packed, text.size(), out), "");
   EXPECT_EQ(out, text);
@@ -183,7 +173,7 @@ TEST(DecompressWholeStream, TextsOfManyPiecesAndBlocksComeOutWhole) {
   };
   for (const auto& c : cases) {
     const auto text = Bytes(c.text);
-    const auto packed = Compress(text, c.blockSize100k);
+    const auto packed = Bzip2Compress(text, c.blockSize100k);
     if (std::string(c.name) == "text that packs tightly") {
       ASSERT_GT(text.size(), 32 * packed.size());
       ASSERT_LT(text.size(), 100 * packed.size());
@@ -302,7 +292,7 @@ TEST(MergeUpdate, InvalidUpdatesLeaveTheDatabaseUnchanged) {
   const std::string header = "16.12.2026 Norvane Pro DB, Upd 13";
   // What "nvdb pack" once made of an update by default: its bzip2 bytes would be
   // spliced into the database.
-  const auto packed = Compress(Bytes(header + "\r\n[C]:c.exe\r\n_end\r\n"));
+  const auto packed = Bzip2Compress(Bytes(header + "\r\n[C]:c.exe\r\n_end\r\n"));
   ASSERT_NE(std::find(packed.begin(), packed.end(), '\r'), packed.end()) << "else any merge would refuse it";
   struct Case { const char* name; std::string update; std::string database; } cases[] = {
       {"empty update", "", original},
@@ -339,7 +329,7 @@ TEST(MergeUpdateFile, DecodesTheFileAndRefusesBadOnes) {
   EXPECT_THROW(MergeUpdateFile(db, dir.File("missing.dat")), DataFileError);
   EXPECT_EQ(db.Text(), before);
 
-  WriteBytes(dir.File("packed.dat"), Scrambled(Compress(Bytes(header + "\r\n[D]:d.exe\r\n_end\r\n"))));
+  WriteBytes(dir.File("packed.dat"), Scrambled(Bzip2Compress(Bytes(header + "\r\n[D]:d.exe\r\n_end\r\n"))));
   try {
     MergeUpdateFile(db, dir.File("packed.dat"));
     ADD_FAILURE() << "merged";

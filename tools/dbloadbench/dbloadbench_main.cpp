@@ -3,8 +3,9 @@
 // against libbz2 decompressing the same file's compressed stream alone, from
 // memory into a buffer of the right size: the least any load must do. Rounds
 // alternate between the two; medians. It also prints where the load's time
-// goes, and what reading the records costs the scan that walks them later (the
-// load builds no records). Run it through scripts/bench-dbload, under Wine,
+// goes, the decompression of the stream's blocks apart against the whole
+// stream on one thread, and what reading the records costs the scan that walks
+// them later (the load builds no records). Run it through scripts/bench-dbload, under Wine,
 // where the program reads its files.
 #include <bzlib.h>
 
@@ -12,11 +13,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_database.h"
+#include "database/bzip2_blocks.h"
 #include "database/bzip2_payload.h"
 #include "database/data_file.h"
 #include "database/database_layout.h"
@@ -52,7 +56,7 @@ int Run(int records, int rounds) {
   const std::string path = std::string(temp ? temp : ".") + "\\dbloadbench-files.dat";
   WriteFile(path, EncodePlainDataFile(compressed));
 
-  std::vector<double> ours, floor, reads, unscrambles, decompressions, layouts, recordWalks;
+  std::vector<double> ours, floor, reads, unscrambles, decompressions, wholeStreams, layouts, recordWalks;
   std::vector<char> output(plain.size());
   int recordCount = 0;
   for (int round = -1; round < rounds; ++round) {   // round -1 warms the file cache
@@ -81,8 +85,16 @@ int Run(int records, int rounds) {
     const double unscramble = SecondsSince(start);
     std::vector<std::uint8_t> text;
     start = Clock::now();
-    const std::string problem = DecompressWholeStream(image, DecompressedSizeLimit(image.size()), text);
+    const std::string problem = DecompressStream(image, DecompressedSizeLimit(image.size()), text);
     const double decompression = SecondsSince(start);
+    // The same stream decompressed whole on one thread, as it was before its
+    // blocks were decompressed apart.
+    std::vector<std::uint8_t> wholeText;
+    start = Clock::now();
+    const std::string wholeProblem = DecompressWholeStream(image, DecompressedSizeLimit(image.size()), wholeText);
+    const double wholeStream = SecondsSince(start);
+    if (!wholeProblem.empty() || wholeText != text) throw std::runtime_error("the whole stream gave another text");
+    std::vector<std::uint8_t>().swap(wholeText);
     start = Clock::now();
     const bool whole = DatabaseLayoutProblem(text).empty();
     const double layout = SecondsSince(start);
@@ -101,6 +113,7 @@ int Run(int records, int rounds) {
       reads.push_back(read);
       unscrambles.push_back(unscramble);
       decompressions.push_back(decompression);
+      wholeStreams.push_back(wholeStream);
       layouts.push_back(layout);
       recordWalks.push_back(recordWalk);
       ours.push_back(load);
@@ -115,6 +128,10 @@ int Run(int records, int rounds) {
   std::printf("LoadDataFile:      %.3f s (median of %d)\n", oursMedian, rounds);
   std::printf("  of which:       file read %.4f s, unscramble %.4f s, decompress %.4f s, layout check %.5f s\n",
               MedianOf(reads), MedianOf(unscrambles), MedianOf(decompressions), MedianOf(layouts));
+  const std::optional<Bzip2BlockMap> map = MapBzip2Blocks(compressed.data(), compressed.size());
+  std::printf("  decompress:     %zu blocks on up to %u threads %.4f s; the whole stream on one %.4f s\n",
+              map ? map->blockBits.size() : 0, std::thread::hardware_concurrency(), MedianOf(decompressions),
+              MedianOf(wholeStreams));
   std::printf("libbz2 alone:      %.3f s (BZ2_bzBuffToBuffDecompress from memory, median of %d)\n", floorMedian, rounds);
   std::printf("records read:      %.3f s for %d records (by the scan, later; not part of the load)\n",
               MedianOf(recordWalks), recordCount);
