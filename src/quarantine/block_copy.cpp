@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "platform/unique_handle.h"
+#include "quarantine/background_flush.h"
+#include "quarantine/cost_timer.h"
 
 namespace norvane::quarantine_io {
 namespace {
@@ -43,15 +45,17 @@ struct Transfer {
   State state = State::Free;
 };
 
-// The transfers of one copy and the thread that reads and writes them. Three,
-// so that one can be read while the caller filters the next and the one before
-// is written. Transfers are read, filtered and written in file order.
+// The transfers of one copy and the thread that reads and writes them. Four:
+// one being filtered, one written, and two read ahead, so that a slow read or a
+// moment without the processor on the copy's thread does not hold up the caller.
+// Transfers are read, filtered and written in file order.
 class TransferRing {
  public:
-  // Files smaller than one transfer leave nothing to overlap: the caller's
-  // thread then does the reading and writing too, and no thread is started.
-  TransferRing(HANDLE in, HANDLE out, const CopyObservers& observers, bool withThread)
-      : in_(in), out_(out), observers_(observers) {
+  // Without a thread (a small file, or none to be had) the caller's thread
+  // does the reading and writing too.
+  TransferRing(HANDLE in, HANDLE out, BackgroundFlush& flush, const CopyObservers& observers, bool withThread,
+               BlockCopyCosts* costs)
+      : in_(in), out_(out), flush_(flush), observers_(observers), costs_(costs) {
     if (!withThread) return;
     try {
       worker_ = std::thread(&TransferRing::Work, this);
@@ -68,10 +72,14 @@ class TransferRing {
   // once reading or writing has failed or the source has ended. A transfer
   // shorter than kCopyTransferSize is the last.
   Transfer* NextRead() {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock = Lock();
     const auto ready = [&] { return failure_ || At(toFilter_).state == Transfer::State::Read || AllRead(); };
     if (worker_.joinable()) {
-      changed_.wait(lock, ready);
+      if (!ready()) {
+        CostTimer waiting(costs_, &BlockCopyCosts::waitingForReads);
+        if (costs_) ++costs_->callerWaits;
+        changed_.wait(lock, ready);
+      }
     } else {
       while (!ready() && DoDueIo(lock)) {
       }
@@ -82,7 +90,8 @@ class TransferRing {
 
   // Hands back the transfer NextRead gave, filtered, for writing.
   void Filtered(Transfer& transfer) {
-    std::unique_lock<std::mutex> lock(mutex_);
+    CostTimer handing(costs_, &BlockCopyCosts::handingBack);
+    std::unique_lock<std::mutex> lock = Lock();
     transfer.state = Transfer::State::Filtered;
     if (worker_.joinable()) {
       lock.unlock();
@@ -97,6 +106,7 @@ class TransferRing {
     {
       std::unique_lock<std::mutex> lock(mutex_);
       const auto written = [&] { return failure_ || toWrite_ == toFilter_; };
+      CostTimer waiting(costs_, &BlockCopyCosts::waitingForWrites);
       if (worker_.joinable()) {
         changed_.wait(lock, written);
       } else {
@@ -109,8 +119,13 @@ class TransferRing {
   }
 
  private:
-  static constexpr std::size_t kTransfers = 3;
-  static constexpr std::size_t kFlushEvery = 16 * kCopyTransferSize;
+  static constexpr std::size_t kTransfers = 4;
+
+  // The caller's lock, timed: the copy's thread holds it only between its steps.
+  std::unique_lock<std::mutex> Lock() {
+    CostTimer locking(costs_, &BlockCopyCosts::locking);
+    return std::unique_lock<std::mutex>(mutex_);
+  }
 
   Transfer& At(std::size_t position) { return transfers_[position % kTransfers]; }
   bool AllRead() const { return sourceEnded_ && toFilter_ == toRead_; }
@@ -125,8 +140,8 @@ class TransferRing {
     if (CanWrite()) {
       Transfer& transfer = At(toWrite_);
       lock.unlock();
-      const bool written = Show(observers_.asWritten, transfer) &&
-                           WriteAll(out_, transfer.bytes.get(), transfer.size) && FlushNowAndThen(transfer.size);
+      const bool written = Show(observers_.asWritten, transfer, &BlockCopyCosts::showingAsWritten) &&
+                           Write(transfer);
       lock.lock();
       transfer.state = Transfer::State::Free;
       ++toWrite_;
@@ -136,8 +151,7 @@ class TransferRing {
     if (CanRead()) {
       Transfer& transfer = At(toRead_);
       lock.unlock();
-      const bool read = ReadFull(in_, transfer.bytes.get(), kCopyTransferSize, transfer.size) &&
-                        Show(observers_.asRead, transfer);
+      const bool read = Read(transfer) && Show(observers_.asRead, transfer, &BlockCopyCosts::showingAsRead);
       lock.lock();
       transfer.state = Transfer::State::Read;
       ++toRead_;
@@ -148,20 +162,24 @@ class TransferRing {
     return false;
   }
 
-  // The copy is flushed at its end anyway; flushing now and then on the way
-  // lets the disk write while the caller codes, so that little is left for
-  // that last flush to wait for.
-  bool FlushNowAndThen(std::size_t written) {
-    unflushed_ += written;
-    if (unflushed_ < kFlushEvery) return true;
-    unflushed_ = 0;
-    return FlushFileBuffers(out_) != 0;
+  bool Read(Transfer& transfer) {
+    CostTimer reading(costs_, &BlockCopyCosts::reading);
+    if (costs_) ++costs_->transfers;
+    return ReadFull(in_, transfer.bytes.get(), kCopyTransferSize, transfer.size);
+  }
+
+  bool Write(const Transfer& transfer) {
+    CostTimer writing(costs_, &BlockCopyCosts::writing);
+    if (!WriteAll(out_, transfer.bytes.get(), transfer.size)) return false;
+    flush_.Written(transfer.size);
+    return true;
   }
 
   // An observer that throws on this thread would end the program: its
   // failure fails the copy instead.
-  static bool Show(const TransferObserver& observer, const Transfer& transfer) {
+  bool Show(const TransferObserver& observer, const Transfer& transfer, double BlockCopyCosts::*cost) {
     if (!observer || transfer.size == 0) return true;
+    CostTimer showing(costs_, cost);
     try {
       observer(transfer.bytes.get(), transfer.size);
       return true;
@@ -173,7 +191,11 @@ class TransferRing {
   void Work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [&] { return stopping_ || CanWrite() || CanRead(); });
+      const auto due = [&] { return stopping_ || CanWrite() || CanRead(); };
+      if (!due()) {
+        CostTimer idle(costs_, &BlockCopyCosts::ioIdle);
+        changed_.wait(lock, due);
+      }
       if (stopping_) return;
       DoDueIo(lock);
       lock.unlock();
@@ -194,14 +216,15 @@ class TransferRing {
 
   HANDLE in_;
   HANDLE out_;
+  BackgroundFlush& flush_;
   const CopyObservers& observers_;
+  BlockCopyCosts* costs_;
   Transfer transfers_[kTransfers];
   // Positions in the file, counted in transfers: the next to read, to filter, to write.
   std::size_t toRead_ = 0;
   std::size_t toFilter_ = 0;
   std::size_t toWrite_ = 0;
   bool sourceEnded_ = false;
-  std::size_t unflushed_ = 0;  // the I/O side's
   std::optional<BlockCopyResult> failure_;
   bool stopping_ = false;
   std::mutex mutex_;
@@ -209,16 +232,18 @@ class TransferRing {
   std::thread worker_;
 };
 
-bool SmallerThanOneTransfer(HANDLE file) {
+// 0 when the size cannot be had: the copy then runs on the caller's thread.
+std::size_t SizeOf(HANDLE file) {
   LARGE_INTEGER size;
-  return GetFileSizeEx(file, &size) && size.QuadPart < static_cast<LONGLONG>(kCopyTransferSize);
+  return GetFileSizeEx(file, &size) ? static_cast<std::size_t>(size.QuadPart) : 0;
 }
 
 }  // namespace
 
 BlockCopyResult CopyFileInBlocks(const std::string& source, const std::string& destination,
                                  const BlockFilter& filter, const BetweenBlocks& between,
-                                 const CopyObservers& observers, const StepEnded& stepEnded) {
+                                 const CopyObservers& observers, const StepEnded& stepEnded,
+                                 BlockCopyCosts* costs) {
   UniqueFileHandle in(CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!in) return BlockCopyResult::SourceUnreadable;
@@ -228,23 +253,33 @@ BlockCopyResult CopyFileInBlocks(const std::string& source, const std::string& d
 
   BlockCopyResult result;
   {
-    TransferRing ring(in.Get(), out.Get(), observers, !SmallerThanOneTransfer(in.Get()));
+    CostTimer whole(costs, &BlockCopyCosts::whole);
+    // Files smaller than one transfer leave nothing to overlap, and files of
+    // one flush's worth or less nothing to flush on the way.
+    std::optional<CostTimer> starting(std::in_place, costs, &BlockCopyCosts::starting);
+    const std::size_t size = SizeOf(in.Get());
+    BackgroundFlush flush(out.Get(), kCopyFlushEvery, size > kCopyFlushEvery, costs);
+    TransferRing ring(in.Get(), out.Get(), flush, observers, size >= kCopyTransferSize, costs);
+    starting.reset();
     while (Transfer* transfer = ring.NextRead()) {
-      // Block by block while the bytes are still in the processor's cache.
-      for (std::size_t at = 0; at < transfer->size; at += kCopyBlockSize) {
-        if (between) between();
-        if (filter) filter(transfer->bytes.get() + at, std::min(kCopyBlockSize, transfer->size - at));
+      {
+        CostTimer filtering(costs, &BlockCopyCosts::filtering);
+        // Block by block while the bytes are still in the processor's cache.
+        for (std::size_t at = 0; at < transfer->size; at += kCopyBlockSize) {
+          if (between) between();
+          if (filter) filter(transfer->bytes.get() + at, std::min(kCopyBlockSize, transfer->size - at));
+        }
       }
       const bool last = transfer->size < kCopyTransferSize;
       ring.Filtered(*transfer);
       if (last) break;
     }
     result = ring.Finish();
+    if (stepEnded) stepEnded("read, code, write");
+    // The caller deletes the original (add) or the stored copy (restore) next:
+    // what was written must be on the disk first.
+    if (result == BlockCopyResult::Copied && !flush.FlushRest()) result = BlockCopyResult::DestinationUnwritable;
   }
-  if (stepEnded) stepEnded("read, code, write");
-  // The caller deletes the original (add) or the stored copy (restore) next:
-  // what was written must be on the disk first.
-  if (result == BlockCopyResult::Copied && !FlushFileBuffers(out.Get())) result = BlockCopyResult::DestinationUnwritable;
   out.Reset();
   if (result != BlockCopyResult::Copied) DeleteFileA(destination.c_str());
   return result;

@@ -128,7 +128,7 @@ AddResult QuarantineStore::AddToQuarantine(const std::string& sourcePath, const 
     QuarantineCoding coding(password_, CodingDirection::Store);
     copied = CopyFileInBlocks(
         sourcePath, entry.StoredPath, [&](std::uint8_t* data, std::size_t size) { coding.Code(data, size); },
-        between_, observers, stepEnded_);
+        between_, observers, stepEnded_, CopyCostsToFill());
   } catch (const std::exception&) {
     RemoveFile(entry.StoredPath);
     return AddResult::CannotCopy;
@@ -179,7 +179,7 @@ RestoreResult QuarantineStore::RestoreFromQuarantine(const std::string& original
     QuarantineCoding coding(password_, CodingDirection::Restore);
     copied = CopyFileInBlocks(
         copy, temporary, [&](std::uint8_t* data, std::size_t size) { coding.Code(data, size); }, between_,
-        observers, stepEnded_);
+        observers, stepEnded_, CopyCostsToFill());
   } catch (const std::exception&) {
     RemoveFile(temporary);
     return RestoreResult::CannotWriteTarget;

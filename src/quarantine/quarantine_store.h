@@ -40,6 +40,9 @@ class QuarantineStore : public QuarantineActionStore {
   void SetBetweenBlocks(quarantine_io::BetweenBlocks between) { between_ = std::move(between); }
   // Told as each step of an add or a restore ends (a benchmark's split).
   void SetStepEnded(quarantine_io::StepEnded stepEnded) { stepEnded_ = std::move(stepEnded); }
+  // Where the time of the last add's or restore's copy went; filled only while
+  // a step listener is set.
+  const quarantine_io::BlockCopyCosts& LastCopyCosts() const { return lastCopyCosts_; }
 
   // Stores a coded copy of sourcePath and indexes it. A file whose name is
   // already taken in the folder gets a numbered name ("a.exe.1"). When md5 is
@@ -88,6 +91,11 @@ class QuarantineStore : public QuarantineActionStore {
   bool DropEntriesOf(const std::string& originalPath);
   const TQFileList* FindEntry(const std::string& originalPath) const;
   std::string FreeStoredPath(const std::string& fileName) const;
+  // The costs to fill for the copy about to run, if a benchmark watches.
+  quarantine_io::BlockCopyCosts* CopyCostsToFill() {
+    lastCopyCosts_ = {};
+    return stepEnded_ ? &lastCopyCosts_ : nullptr;
+  }
   void MarkStep(const char* step) const {
     if (stepEnded_) stepEnded_(step);
   }
@@ -98,6 +106,7 @@ class QuarantineStore : public QuarantineActionStore {
   std::string password_;
   quarantine_io::BetweenBlocks between_;
   quarantine_io::StepEnded stepEnded_;
+  quarantine_io::BlockCopyCosts lastCopyCosts_;
   QuarantineEntries entries_;
   bool loaded_ = false;
 };

@@ -135,6 +135,38 @@ TEST_F(QuarantineStoreTest, AddThenRestoreGivesEveryByteBack) {
   }
 }
 
+// The copy codes whole transfers, reads ahead into a ring of them and is
+// flushed on the way by a thread of its own: whatever the size, the stored
+// copy must still be the coding of the file as one stream.
+TEST_F(QuarantineStoreTest, TheStoredCopyIsTheCodingOfTheFileAtEveryBoundaryOfTheCopy) {
+  using quarantine_io::kCopyBlockSize;
+  using quarantine_io::kCopyFlushEvery;
+  using quarantine_io::kCopyTransferSize;
+  const std::size_t sizes[] = {1,
+                               kCopyBlockSize - 1,
+                               kCopyBlockSize + 1,
+                               kCopyTransferSize - 1,
+                               kCopyTransferSize + 1,
+                               kCopyFlushEvery,
+                               kCopyFlushEvery + 1,
+                               2 * kCopyFlushEvery + kCopyTransferSize + 13};
+  for (std::size_t size : sizes) {
+    SCOPED_TRACE(size);
+    const Bytes content = RandomBytes(size, static_cast<unsigned>(size) + 7);
+    const std::string source = Plant("edge" + std::to_string(size) + ".bin", content);
+    QuarantineStore store = NewRun();
+
+    ASSERT_EQ(store.AddToQuarantine(source, "Edge", Md5Text(content)), AddResult::Added);
+    const TQFileList entry = store.Entries()[0];
+    EXPECT_TRUE(ReadBytes(entry.StoredPath) == testing::ReferenceStore(kDefaultQuarantinePassword, content));
+    EXPECT_EQ(entry.Md5, Md5Text(content));
+
+    ASSERT_TRUE(DeleteFileA(source.c_str()));
+    ASSERT_EQ(store.RestoreFromQuarantine(source, files_), RestoreResult::Restored);
+    EXPECT_TRUE(ReadBytes(source) == content);
+  }
+}
+
 TEST_F(QuarantineStoreTest, StoredCopyOfTheSampleHasTheKnownBytes) {
   const std::string source = Plant("sample.txt", testing::SamplePlainBytes());
   QuarantineStore store = NewRun();

@@ -13,6 +13,7 @@
 // prefix.
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "quarantine/quarantine_coding.h"
 #include "quarantine/quarantine_store.h"
 #include "scan/md5_text.h"
+#include "ui/message_pump.h"
 
 namespace norvane {
 namespace {
@@ -87,6 +89,93 @@ class StepClock {
   std::vector<std::string> order_;
   std::map<std::string, std::vector<double>> seconds_;
 };
+
+// The block copy's own split of an add's or a restore's copy: what each thread
+// did and how long it waited for the other, medians over the rounds.
+class CopyCostsTable {
+ public:
+  void Add(const quarantine_io::BlockCopyCosts& costs) { rounds_.push_back(costs); }
+  void Print(const char* title) const {
+    using Costs = quarantine_io::BlockCopyCosts;
+    const struct {
+      const char* name;
+      double Costs::*seconds;
+    } rows[] = {{"whole copy", &Costs::whole},
+                {"caller: starting (buffers, threads)", &Costs::starting},
+                {"caller: waiting for a read transfer", &Costs::waitingForReads},
+                {"caller: taking the lock", &Costs::locking},
+                {"caller: handing back, waking", &Costs::handingBack},
+                {"caller: filter and turns", &Costs::filtering},
+                {"caller: waiting for the last writes", &Costs::waitingForWrites},
+                {"caller: last flush", &Costs::finalFlush},
+                {"copy thread: reading", &Costs::reading},
+                {"copy thread: shown as read (MD5)", &Costs::showingAsRead},
+                {"copy thread: writing", &Costs::writing},
+                {"copy thread: shown as written (MD5)", &Costs::showingAsWritten},
+                {"flushes on the way", &Costs::flushingAlong},
+                {"copy thread: idle", &Costs::ioIdle}};
+    std::printf("%s, the copy's split (medians):\n", title);
+    for (const auto& row : rows) {
+      std::vector<double> seconds;
+      for (const Costs& round : rounds_) seconds.push_back(round.*row.seconds);
+      std::printf("  %-38s %8.1f ms\n", row.name, bench::MedianOf(seconds) * 1000);
+    }
+    const struct {
+      const char* name;
+      int Costs::*count;
+    } counts[] = {{"transfers", &Costs::transfers},
+                  {"times the caller waited for a read", &Costs::callerWaits},
+                  {"flushes on the way", &Costs::flushesAlong}};
+    for (const auto& row : counts) {
+      std::vector<double> values;
+      for (const Costs& round : rounds_) values.push_back(round.*row.count);
+      std::printf("  %-38s %8.0f\n", row.name, bench::MedianOf(values));
+    }
+  }
+
+ private:
+  std::vector<quarantine_io::BlockCopyCosts> rounds_;
+};
+
+// What the copy's turns cost beside the coding itself: the storing coding of
+// the whole file in memory in one call, in calls of one transfer through the
+// copy's filter, and in 4 KiB calls through it, without and with the window's
+// paced pump between them (as the program copies). Each round takes them in a
+// turned order, so that none always comes first.
+void PrintPerBlockCalls(std::vector<std::uint8_t>& bytes, int rounds) {
+  using namespace quarantine_io;
+  const auto inCalls = [&](std::size_t callSize, bool pump) {
+    return bench::SecondsOf([&] {
+      QuarantineCoding coding(kDefaultQuarantinePassword, CodingDirection::Store);
+      const BlockFilter filter = [&](std::uint8_t* data, std::size_t size) { coding.Code(data, size); };
+      const BetweenBlocks between = pump ? BetweenBlocks(ui::PacedMessagePump()) : BetweenBlocks();
+      for (std::size_t at = 0; at < bytes.size(); at += callSize) {
+        if (between) between();
+        filter(bytes.data() + at, std::min(callSize, bytes.size() - at));
+      }
+    });
+  };
+  const struct {
+    const char* name;
+    std::size_t callSize;
+    bool pump;
+  } variants[] = {{"in one call", bytes.size(), false},
+                  {"per transfer, through the filter", kCopyTransferSize, false},
+                  {"per block, through the filter", kCopyBlockSize, false},
+                  {"per block, filter and paced pump", kCopyBlockSize, true}};
+  constexpr std::size_t kVariants = sizeof variants / sizeof variants[0];
+  std::vector<double> seconds[kVariants];
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t i = 0; i < kVariants; ++i) {
+      const std::size_t v = (i + round) % kVariants;
+      seconds[v].push_back(inCalls(variants[v].callSize, variants[v].pump));
+    }
+  }
+  std::printf("storing coding in memory (medians):\n");
+  for (std::size_t v = 0; v < kVariants; ++v) {
+    std::printf("  %-38s %8.1f ms\n", variants[v].name, bench::MedianOf(seconds[v]) * 1000);
+  }
+}
 
 // The block copy alone and with each filter the store puts on it, so that the
 // copy's share splits into reading and writing, coding and hashing. One call
@@ -161,6 +250,7 @@ int Run(int megabytes, int rounds, bool profile) {
 
   QuarantineStore store(folder + "program\\", kDefaultQuarantinePassword);
   StepClock addSteps, restoreSteps;
+  CopyCostsTable addCopyCosts, restoreCopyCosts;
   BlockCopyProfile blockCopy;
   std::vector<double> copies, storeCodings, restoreCodings, hashes, flushes, adds, restores;
   bool ok = true;
@@ -186,9 +276,11 @@ int Run(int megabytes, int rounds, bool profile) {
       // Rounds of their own: the timing of each step costs a little.
       store.SetStepEnded(addSteps.Listener());
       addSteps.Time([&] { ok = ok && store.AddToQuarantine(source, "bench", md5) == AddResult::Added; });
+      addCopyCosts.Add(store.LastCopyCosts());
       store.SetStepEnded(restoreSteps.Listener());
       restoreSteps.Time(
           [&] { ok = ok && store.RestoreFromQuarantine(source, restoredFolder) == RestoreResult::Restored; });
+      restoreCopyCosts.Add(store.LastCopyCosts());
       store.SetStepEnded({});
       DeleteFileA(restored.c_str());
       blockCopy.Round(source, copy);
@@ -196,8 +288,11 @@ int Run(int megabytes, int rounds, bool profile) {
   }
   if (ok && profile) {
     addSteps.Print("AddToQuarantine");
+    addCopyCosts.Print("AddToQuarantine");
     restoreSteps.Print("RestoreFromQuarantine");
+    restoreCopyCosts.Print("RestoreFromQuarantine");
     blockCopy.Print();
+    PrintPerBlockCalls(coded, rounds);
   }
   DeleteFileA(source.c_str());
   if (!ok) {
