@@ -17,7 +17,7 @@ BackgroundFlush::BackgroundFlush(HANDLE file, std::size_t flushEvery, bool withT
 }
 
 void BackgroundFlush::Written(std::size_t bytes) {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<SlimLock> lock(lock_);
   unflushed_ += bytes;
   if (unflushed_ < flushEvery_) return;
   if (!worker_.joinable()) {
@@ -28,7 +28,7 @@ void BackgroundFlush::Written(std::size_t bytes) {
   // A flush under way goes on; the thread starts the next one when it ends.
   due_ = true;
   lock.unlock();
-  wake_.notify_one();
+  wake_.WakeOne();
 }
 
 bool BackgroundFlush::FlushRest() {
@@ -45,9 +45,9 @@ bool BackgroundFlush::Flush() {
 }
 
 void BackgroundFlush::Work() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<SlimLock> lock(lock_);
   for (;;) {
-    wake_.wait(lock, [&] { return stopping_ || due_; });
+    wake_.Wait(lock, [&] { return stopping_ || due_; });
     if (stopping_) return;
     due_ = false;
     // Counted from the start of the flush: what is written meanwhile may or
@@ -63,10 +63,10 @@ void BackgroundFlush::Work() {
 void BackgroundFlush::Stop() {
   if (!worker_.joinable()) return;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<SlimLock> lock(lock_);
     stopping_ = true;
   }
-  wake_.notify_one();
+  wake_.WakeOne();
   worker_.join();
 }
 

@@ -5,11 +5,10 @@
 
 #include <windows.h>
 
-#include <condition_variable>
 #include <cstddef>
-#include <mutex>
 #include <thread>
 
+#include "platform/slim_lock.h"
 #include "quarantine/block_copy.h"
 
 namespace norvane::quarantine_io {
@@ -43,8 +42,8 @@ class BackgroundFlush {
   bool due_ = false;
   bool failed_ = false;
   bool stopping_ = false;
-  std::mutex mutex_;
-  std::condition_variable wake_;
+  SlimLock lock_;
+  SlimCondition wake_;
   std::thread worker_;
 };
 

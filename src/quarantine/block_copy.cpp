@@ -3,13 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
 
+#include "platform/slim_lock.h"
 #include "platform/unique_handle.h"
 #include "quarantine/background_flush.h"
 #include "quarantine/cost_timer.h"
@@ -72,13 +71,13 @@ class TransferRing {
   // once reading or writing has failed or the source has ended. A transfer
   // shorter than kCopyTransferSize is the last.
   Transfer* NextRead() {
-    std::unique_lock<std::mutex> lock = Lock();
+    std::unique_lock<SlimLock> lock = Lock();
     const auto ready = [&] { return failure_ || At(toFilter_).state == Transfer::State::Read || AllRead(); };
     if (worker_.joinable()) {
       if (!ready()) {
         CostTimer waiting(costs_, &BlockCopyCosts::waitingForReads);
         if (costs_) ++costs_->callerWaits;
-        changed_.wait(lock, ready);
+        changed_.Wait(lock, ready);
       }
     } else {
       while (!ready() && DoDueIo(lock)) {
@@ -91,11 +90,11 @@ class TransferRing {
   // Hands back the transfer NextRead gave, filtered, for writing.
   void Filtered(Transfer& transfer) {
     CostTimer handing(costs_, &BlockCopyCosts::handingBack);
-    std::unique_lock<std::mutex> lock = Lock();
+    std::unique_lock<SlimLock> lock = Lock();
     transfer.state = Transfer::State::Filtered;
     if (worker_.joinable()) {
       lock.unlock();
-      changed_.notify_all();
+      changed_.WakeAll();
     } else {
       DoDueIo(lock);
     }
@@ -104,11 +103,11 @@ class TransferRing {
   // Waits until every filtered transfer is written and stops the I/O side.
   BlockCopyResult Finish() {
     {
-      std::unique_lock<std::mutex> lock(mutex_);
+      std::unique_lock<SlimLock> lock(lock_);
       const auto written = [&] { return failure_ || toWrite_ == toFilter_; };
       CostTimer waiting(costs_, &BlockCopyCosts::waitingForWrites);
       if (worker_.joinable()) {
-        changed_.wait(lock, written);
+        changed_.Wait(lock, written);
       } else {
         while (!written() && DoDueIo(lock)) {
         }
@@ -122,9 +121,9 @@ class TransferRing {
   static constexpr std::size_t kTransfers = 4;
 
   // The caller's lock, timed: the copy's thread holds it only between its steps.
-  std::unique_lock<std::mutex> Lock() {
+  std::unique_lock<SlimLock> Lock() {
     CostTimer locking(costs_, &BlockCopyCosts::locking);
-    return std::unique_lock<std::mutex>(mutex_);
+    return std::unique_lock<SlimLock>(lock_);
   }
 
   Transfer& At(std::size_t position) { return transfers_[position % kTransfers]; }
@@ -135,7 +134,7 @@ class TransferRing {
   // Writes the oldest filtered transfer, or else reads into the next free one;
   // false when neither is due. Called with the lock held, which it lets go of
   // while it reads or writes.
-  bool DoDueIo(std::unique_lock<std::mutex>& lock) {
+  bool DoDueIo(std::unique_lock<SlimLock>& lock) {
     // Writing first: it frees a transfer for the next read.
     if (CanWrite()) {
       Transfer& transfer = At(toWrite_);
@@ -189,17 +188,17 @@ class TransferRing {
   }
 
   void Work() {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<SlimLock> lock(lock_);
     for (;;) {
       const auto due = [&] { return stopping_ || CanWrite() || CanRead(); };
       if (!due()) {
         CostTimer idle(costs_, &BlockCopyCosts::ioIdle);
-        changed_.wait(lock, due);
+        changed_.Wait(lock, due);
       }
       if (stopping_) return;
       DoDueIo(lock);
       lock.unlock();
-      changed_.notify_all();
+      changed_.WakeAll();
       lock.lock();
     }
   }
@@ -207,10 +206,10 @@ class TransferRing {
   void Stop() {
     if (!worker_.joinable()) return;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<SlimLock> lock(lock_);
       stopping_ = true;
     }
-    changed_.notify_all();
+    changed_.WakeAll();
     worker_.join();
   }
 
@@ -227,8 +226,8 @@ class TransferRing {
   bool sourceEnded_ = false;
   std::optional<BlockCopyResult> failure_;
   bool stopping_ = false;
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  SlimLock lock_;
+  SlimCondition changed_;
   std::thread worker_;
 };
 
