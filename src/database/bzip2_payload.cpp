@@ -146,7 +146,9 @@ class BlockRuns {
  public:
   BlockRuns(const std::vector<std::uint8_t>& compressed, const Bzip2BlockMap& map, std::size_t limit)
       : compressed_(compressed), map_(map), limit_(limit), blockTexts_(map.blockBits.size()),
-        done_(map.blockBits.size(), false) {}
+        done_(map.blockBits.size(), false) {
+    spareTexts_.reserve(map.blockBits.size());   // handing a buffer back never allocates
+  }
 
   ~BlockRuns() {
     for (std::thread& worker : workers_) worker.join();
@@ -192,8 +194,8 @@ class BlockRuns {
   void DecompressHandingOver(std::size_t from, std::size_t to) {
     RecycledAllocations allocations;
     for (std::size_t block = from; block < to && !failed_; ++block) {
-      std::vector<std::uint8_t> text;
-      ReserveRoomForText(text, CompressedBytes(block, block + 1), limit_);
+      std::vector<std::uint8_t> text = TakeSpareText();
+      if (text.capacity() == 0) ReserveRoomForText(text, CompressedBytes(block, block + 1), limit_);
       if (!DecompressBlock(block, allocations, text)) return Fail();
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -219,7 +221,20 @@ class BlockRuns {
       Fail();
       return false;
     }
+    text.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    spareTexts_.push_back(std::move(text));
     return true;
+  }
+
+  // A joined block's buffer for the next block: its pages are touched already,
+  // and a fresh buffer would cost a page fault every 4 KiB and a mapping.
+  std::vector<std::uint8_t> TakeSpareText() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (spareTexts_.empty()) return {};
+    std::vector<std::uint8_t> text = std::move(spareTexts_.back());
+    spareTexts_.pop_back();
+    return text;
   }
 
   bool DecompressBlock(std::size_t block, RecycledAllocations& allocations, std::vector<std::uint8_t>& text) {
@@ -259,6 +274,7 @@ class BlockRuns {
   std::mutex mutex_;
   std::condition_variable handedOver_;
   std::vector<std::vector<std::uint8_t>> blockTexts_;   // each worker's blocks, until joined
+  std::vector<std::vector<std::uint8_t>> spareTexts_;   // joined blocks' buffers
   std::vector<bool> done_;
   std::vector<std::thread> workers_;
 };
