@@ -144,16 +144,16 @@ std::vector<std::size_t> SplitBzip2BlocksIntoRuns(const Bzip2BlockMap& map, std:
   runs = std::max<std::size_t>(1, std::min(runs, blocks));
   const std::uint64_t total = map.endBit - map.blockBits[0];
   std::vector<std::size_t> starts{0};
-  // Each cut goes to the block start nearest its equal share of the bits.
+  // Each run ends at the first block start at or past its equal share of the
+  // bits: a later run's thread pays its start and its fresh tables before it
+  // decompresses a bit, so the earlier run (the caller's) takes the larger part,
+  // and the later runs' texts, which wait in buffers of their own until the
+  // earlier ones are joined, stay smaller.
   for (std::size_t r = 1; r < runs; ++r) {
     const std::uint64_t target = map.blockBits[0] + total * r / runs;
+    const std::size_t last = blocks - (runs - r);   // every later run keeps a block
     std::size_t best = starts.back() + 1;
-    for (std::size_t b = best; b + (runs - r) <= blocks; ++b) {
-      const auto distance = [&](std::size_t i) {
-        return map.blockBits[i] > target ? map.blockBits[i] - target : target - map.blockBits[i];
-      };
-      if (distance(b) < distance(best)) best = b;
-    }
+    while (best < last && map.blockBits[best] < target) ++best;
     starts.push_back(best);
   }
   return starts;

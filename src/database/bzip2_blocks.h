@@ -49,8 +49,9 @@ std::optional<Bzip2BlockMap> MapBzip2Blocks(const std::uint8_t* data, std::size_
 std::vector<std::uint8_t> Bzip2BlockAsStream(const std::uint8_t* data, const Bzip2BlockMap& map,
                                              std::size_t block);
 
-// Cuts the blocks into at most runs runs of consecutive blocks with about as
-// many compressed bits each; answers each run's first block (the first is 0).
+// Cuts the blocks into at most runs runs of consecutive blocks, each ending at
+// the first block start at or past its equal share of the compressed bits;
+// answers each run's first block (the first is 0).
 std::vector<std::size_t> SplitBzip2BlocksIntoRuns(const Bzip2BlockMap& map, std::size_t runs);
 
 }  // namespace norvane

@@ -171,12 +171,13 @@ TEST(MapBzip2Blocks, RefusesWhatIsNotOneWholeStream) {
   for (const auto& c : cases) EXPECT_FALSE(MapBzip2Blocks(c.bytes.data(), c.bytes.size())) << c.name;
 }
 
-TEST(SplitBzip2BlocksIntoRuns, ConsecutiveRunsOfAboutEqualBits) {
+TEST(SplitBzip2BlocksIntoRuns, EachRunEndsAtTheFirstBlockPastItsShare) {
   Bzip2BlockMap map;
   map.blockBits = {32, 1032, 2032, 3032, 4032};   // four blocks of 1000 bits and one of 660
   map.endBit = 4692;
   struct Case { std::size_t runs; std::vector<std::size_t> starts; } cases[] = {
-      {1, {0}}, {2, {0, 2}}, {3, {0, 2, 3}}, {5, {0, 1, 2, 3, 4}}, {8, {0, 1, 2, 3, 4}}, {0, {0}},
+      {1, {0}}, {2, {0, 3}}, {3, {0, 2, 4}}, {4, {0, 2, 3, 4}}, {5, {0, 1, 2, 3, 4}}, {8, {0, 1, 2, 3, 4}},
+      {0, {0}},
   };
   for (const auto& c : cases) EXPECT_EQ(SplitBzip2BlocksIntoRuns(map, c.runs), c.starts) << c.runs << " runs";
 }
